@@ -1,0 +1,4 @@
+// Placeholder until the registrar is built.
+#include <windows.h>
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return 0; }

@@ -1,0 +1,63 @@
+#include "support/msgboxcatcher.h"
+
+namespace {
+
+MessageBoxCatcher* activeCatcher = nullptr;
+
+constexpr int kMessageTextId = 0xFFFF;
+constexpr int kInputPromptId = 100;
+constexpr int kInputEditId = 101;
+
+AnsiString WindowText(HWND window) {
+    wchar_t text[1024] = {};
+    GetWindowTextW(window, text, 1024);
+    return FromWide(text);
+}
+
+bool IsDialog(HWND window) {
+    wchar_t className[16] = {};
+    GetClassNameW(window, className, 16);
+    return lstrcmpW(className, L"#32770") == 0;
+}
+
+}  // namespace
+
+MessageBoxCatcher::MessageBoxCatcher() {
+    activeCatcher = this;
+    hook_ = SetWindowsHookExW(WH_CBT, Hook, nullptr, GetCurrentThreadId());
+}
+
+MessageBoxCatcher::~MessageBoxCatcher() {
+    UnhookWindowsHookEx(hook_);
+    activeCatcher = nullptr;
+}
+
+void MessageBoxCatcher::Answer(int button, std::optional<AnsiString> typed) { replies_.push_back({button, typed}); }
+
+std::vector<AnsiString> MessageBoxCatcher::Texts() const {
+    std::vector<AnsiString> texts;
+    for (const ShownBox& box : boxes_) texts.push_back(box.Text);
+    return texts;
+}
+
+LRESULT CALLBACK MessageBoxCatcher::Hook(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE && activeCatcher && IsDialog(reinterpret_cast<HWND>(wParam)))
+        activeCatcher->Handle(reinterpret_cast<HWND>(wParam));
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void MessageBoxCatcher::Handle(HWND box) {
+    if (GetPropW(box, L"Answered")) return;
+    SetPropW(box, L"Answered", reinterpret_cast<HANDLE>(1));
+    HWND prompt = GetDlgItem(box, kMessageTextId);
+    if (!prompt) prompt = GetDlgItem(box, kInputPromptId);
+    boxes_.push_back({WindowText(box), prompt ? WindowText(prompt) : AnsiString()});
+    Reply reply{IDOK, std::nullopt};
+    if (!replies_.empty()) {
+        reply = replies_.front();
+        replies_.pop_front();
+    }
+    if (reply.Typed) SetDlgItemTextW(box, kInputEditId, ToWide(*reply.Typed).c_str());
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(reply.Button, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(box, reply.Button)));
+}

@@ -1,0 +1,44 @@
+// Answers the message boxes and input boxes that the code under test shows
+// in-process, and keeps what they said.
+#pragma once
+
+#include <windows.h>
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "vcl/sysutils.h"
+
+struct ShownBox {
+    AnsiString Caption;
+    AnsiString Text;  // the message, or an input box's prompt
+};
+
+class MessageBoxCatcher {
+public:
+    // Every box is answered with OK unless an answer is queued.
+    MessageBoxCatcher();
+    ~MessageBoxCatcher();
+    MessageBoxCatcher(const MessageBoxCatcher&) = delete;
+    MessageBoxCatcher& operator=(const MessageBoxCatcher&) = delete;
+
+    // The next box is answered by this button; an input box gets the text typed first.
+    void Answer(int button, std::optional<AnsiString> typed = std::nullopt);
+
+    const std::vector<ShownBox>& Boxes() const { return boxes_; }
+    std::vector<AnsiString> Texts() const;
+    void Clear() { boxes_.clear(); }
+
+private:
+    struct Reply {
+        int Button;
+        std::optional<AnsiString> Typed;
+    };
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam);
+    void Handle(HWND box);
+
+    HHOOK hook_;
+    std::deque<Reply> replies_;
+    std::vector<ShownBox> boxes_;
+};

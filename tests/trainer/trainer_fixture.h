@@ -1,0 +1,22 @@
+// The trainer's windows, created once for the whole test program as the
+// trainer creates them, and a fixture that gives each test a fresh user folder
+// and the logged-out state.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "support/msgboxcatcher.h"
+#include "support/testsupport.h"
+#include "trainer/Unit1.h"
+
+// Removes the trainer's registry keys.
+void ClearTrainerRegistry();
+
+class TrainerTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    TempFolder folder_;
+    MessageBoxCatcher boxes_;
+};

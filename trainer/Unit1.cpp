@@ -1,0 +1,238 @@
+#include "trainer/Unit1.h"
+
+#include "util/mystr.h"
+#include "util/mysys.h"
+#include "vcl/files.h"
+#include "vcl/registry.h"
+
+TForm1* Form1 = nullptr;
+
+AnsiString UserFolder;
+AnsiString CurrentNick;
+UserProfile CurrentProfile{};
+int32_t BonusStreak = 0;
+int32_t PenaltyStreak = 0;
+int32_t BonusPoints = 0;
+int32_t PenaltyPoints = 0;
+bool NoSound = false;
+bool SoundMuted = false;
+int32_t RangeBound = 0;
+AnsiString RangeText;
+
+int32_t DrillSeconds = 0;
+int32_t DrillGoal = 0;
+int32_t DrillScore = 0;
+int32_t DrillErrors = 0;
+bool DrillFinished = false;
+int32_t RightStreak = 0;
+int32_t WrongStreak = 0;
+bool AnswerAccepted = false;
+bool MustCorrect = false;
+bool PauseRequested = false;
+int32_t Operand1 = 0;
+int32_t Operand2 = 0;
+bool IsAddition = false;
+RecordsEntry NewRecordsEntry{};
+
+const char SettingsKey[] = "Software\\Quorvin\\Tallen";
+
+namespace {
+
+constexpr int kLarge = 29;
+constexpr TLook kHeading{};
+constexpr TLook kValue{.Color = clRed};
+constexpr TLook kKey{.FontHeight = 16, .Bold = true, .Disabled = true};
+constexpr int kKeyWidth = 56;
+constexpr int kKeyHeight = 40;
+
+int KeyColumn(int column) { return 12 + column * (kKeyWidth + 4); }
+int KeyRow(int row) { return 16 + row * (kKeyHeight + 4); }
+TBounds Key(int column, int row, int span = 1) {
+    return {KeyColumn(column), KeyRow(row), span * kKeyWidth + (span - 1) * 4, kKeyHeight};
+}
+
+}  // namespace
+
+TForm1::TForm1() : TForm("Form1", "Таллен   v2.6", {0, 0, 470, 495}) {
+    Label1      = new TLabel(this, "Label1", {16, 8, 120, 16}, "Задание:");
+    StaticText1 = new TStaticText(this, "StaticText1", {16, 26, 150, 40}, "?", {.FontHeight = kLarge, .Bold = true, .Color = clRed, .Sunken = true});
+    StaticText2 = new TStaticText(this, "StaticText2", {172, 26, 24, 40}, "=", {.FontHeight = kLarge, .Bold = true});
+    StaticText7 = new TStaticText(this, "StaticText7", {204, 8, 110, 16}, "Ваш ответ", kHeading);
+    Edit1       = new TEdit(this, "Edit1", {204, 26, 110, 40}, "", {.FontHeight = kLarge, .Disabled = true});
+    StaticText16 = new TStaticText(this, "StaticText16", {204, 70, 0, 0}, "", {.Color = clRed, .AutoSize = true});
+    StaticText3 = new TStaticText(this, "StaticText3", {330, 8, 110, 16}, "ОЧКИ", kHeading);
+    StaticText4 = new TStaticText(this, "StaticText4", {330, 26, 116, 40}, "0", {.FontHeight = kLarge, .Color = clRed});
+
+    GroupBox1 = new TGroupBox(this, "GroupBox1", {16, 96, 200, 244}, "");
+    Button1   = new TButton(GroupBox1, "Button1", Key(0, 0), "7", kKey);
+    Button2   = new TButton(GroupBox1, "Button2", Key(1, 0), "8", kKey);
+    Button3   = new TButton(GroupBox1, "Button3", Key(2, 0), "9", kKey);
+    Button4   = new TButton(GroupBox1, "Button4", Key(0, 1), "4", kKey);
+    Button5   = new TButton(GroupBox1, "Button5", Key(1, 1), "5", kKey);
+    Button6   = new TButton(GroupBox1, "Button6", Key(2, 1), "6", kKey);
+    Button7   = new TButton(GroupBox1, "Button7", Key(0, 2), "1", kKey);
+    Button8   = new TButton(GroupBox1, "Button8", Key(1, 2), "2", kKey);
+    Button9   = new TButton(GroupBox1, "Button9", Key(2, 2), "3", kKey);
+    Button13  = new TButton(GroupBox1, "Button13", Key(0, 3), "0", kKey);
+    Button11  = new TButton(GroupBox1, "Button11", Key(1, 3, 2), "Ввод", kKey);
+    Button14  = new TButton(GroupBox1, "Button14", Key(0, 4), "<-", kKey);
+    Button12  = new TButton(GroupBox1, "Button12", Key(1, 4, 2), "Сброс", kKey);
+
+    StaticText9  = new TStaticText(this, "StaticText9", {232, 96, 150, 16}, "Очки за ответ", kHeading);
+    StaticText8  = new TStaticText(this, "StaticText8", {232, 114, 214, 78}, "0", {.FontHeight = 67, .Bold = true, .Color = clRed});
+    StaticText10 = new TStaticText(this, "StaticText10", {232, 204, 50, 16}, "Время:", kHeading);
+    StaticText11 = new TStaticText(this, "StaticText11", {284, 202, 150, 20}, "0", {.FontHeight = 16, .Bold = true, .Color = clRed});
+    Button10     = new TButton(this, "Button10", {232, 240, 110, 34}, "Пауза", {.Disabled = true});
+
+    StaticText14 = new TStaticText(this, "StaticText14", {16, 352, 40, 16}, "НИК", kHeading);
+    StaticText15 = new TStaticText(this, "StaticText15", {60, 352, 160, 16}, "", kValue);
+    StaticText12 = new TStaticText(this, "StaticText12", {16, 374, 40, 16}, "ФИО", kHeading);
+    StaticText13 = new TStaticText(this, "StaticText13", {60, 374, 386, 16}, "", kValue);
+    StaticText17 = new TStaticText(this, "StaticText17", {16, 396, 140, 16}, "Интервал упражнений ", kHeading);
+    StaticText18 = new TStaticText(this, "StaticText18", {160, 396, 60, 16}, "0-20", kValue);
+    StaticText5  = new TStaticText(this, "StaticText5", {232, 352, 130, 16}, "Количество ошибок", kHeading);
+    StaticText6  = new TStaticText(this, "StaticText6", {366, 352, 80, 16}, "", kValue);
+
+    Timer1 = new TTimer("Timer1", 1000);
+    Timer2 = new TTimer("Timer2", 200);
+
+    CreateMenu();
+    OnCreate = [this](TObject* sender) { FormCreate(sender); };
+}
+
+void TForm1::CreateMenu() {
+    MainMenu1 = new TMainMenu("MainMenu1");
+    N1   = new TMenuItem(MainMenu1, "N1", "Начать");
+    N6   = new TMenuItem(N1, "N6", "Вход со своим именем");
+    N7   = new TMenuItem(N1, "N7", "Начать Изучение");
+    N8   = new TMenuItem(N1, "N8", "Изменить пароль");
+    N9   = new TMenuItem(N1, "N9", "Новый пользователь");
+    N2   = new TMenuItem(MainMenu1, "N2", "Сервис");
+    N10  = new TMenuItem(N2, "N10", "Статистика");
+    ADM2 = new TMenuItem(N2, "ADM2", "ADM-Сервис");
+    N11  = new TMenuItem(N2, "N11", "Таблица рекордов");
+    N4   = new TMenuItem(MainMenu1, "N4", "Установки");
+    ADM1 = new TMenuItem(N4, "ADM1", "Установки ADM");
+    N12  = new TMenuItem(N4, "N12", "Установки пользователя");
+    N3   = new TMenuItem(MainMenu1, "N3", "Помощь");
+    N5   = new TMenuItem(MainMenu1, "N5", "О программе");
+    SetMenu(MainMenu1);
+}
+
+namespace {
+
+// "Помощь" and the items after it move to the right end of the bar.
+void RightJustifyHelpItem() {
+    ModifyMenuW(Form1->MainMenu1->Handle(), 3, MF_BYPOSITION | MF_POPUP | MF_RIGHTJUSTIFY,
+                reinterpret_cast<UINT_PTR>(Form1->N3->Handle()), ToWide(Form1->N3->Caption()).c_str());
+    DrawMenuBar(Form1->Handle());
+}
+
+void ReadScoringSettings(const AnsiString& text) {
+    if (text.empty()) return;
+    int32_t* settings[] = {&BonusStreak, &PenaltyStreak, &BonusPoints, &PenaltyPoints};
+    for (int n = 1; n <= 4; ++n) {
+        int32_t value;
+        if (ParseInteger(PipeField(n, text), value)) *settings[n - 1] = value;
+    }
+}
+
+void ReadStoredSettings() {
+    TRegistry registry(KEY_READ);
+    registry.RootKey = HKEY_LOCAL_MACHINE;
+    registry.OpenKey(SettingsKey, true);
+    ReadScoringSettings(registry.ReadString("AdmConf"));
+    if (registry.ValueExists("PathUser")) UserFolder = WithTrailingBackslash(registry.ReadString("PathUser"));
+    if (registry.ValueExists("NoSound")) NoSound = registry.ReadInteger("NoSound") != 0;
+    registry.CloseKey();
+}
+
+void ConvertOldTables() {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(ToWide(UserFolder + "*.conf").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    struct SearchCloser {
+        HANDLE search;
+        ~SearchCloser() { FindClose(search); }
+    } closer{search};
+    do {
+        ConvertOldRecords(UserFolder, FromWide(found.cFileName));
+    } while (FindNextFileW(search, &found));
+}
+
+}  // namespace
+
+void TForm1::FormCreate(TObject*) {
+    DrillErrors = 0;
+    RightJustifyHelpItem();
+    StaticText18->SetCaption("0-20");
+    StaticText6->SetCaption("");
+    InitProgramFolder();
+    UserFolder = ProgramFolder;
+    ResetMainLabels();
+    SetLoggedOutMenus();
+    N9->SetEnabled(true);
+    N10->SetEnabled(false);
+    Randomize();
+    SetDefaultSettings();
+    ReadStoredSettings();
+    SoundMuted = SoundDevicePresent() ? NoSound : true;
+    RangeBound = 20;
+    RangeText = "20";
+    ConvertOldTables();
+}
+
+void SetDefaultSettings() {
+    BonusStreak = 5;
+    PenaltyStreak = 2;
+    BonusPoints = 2;
+    PenaltyPoints = 2;
+    NoSound = false;
+    if (SoundDevicePresent()) SoundMuted = false;
+}
+
+void SetLoggedOutMenus() {
+    Form1->ADM1->SetEnabled(false);
+    Form1->ADM2->SetEnabled(false);
+    Form1->N7->SetEnabled(false);
+    Form1->N8->SetEnabled(false);
+    Form1->N9->SetEnabled(true);
+}
+
+void SetAdminMenus() {
+    Form1->ADM1->SetEnabled(true);
+    Form1->ADM2->SetEnabled(true);
+    Form1->N8->SetEnabled(true);
+    Form1->N7->SetEnabled(false);
+    Form1->N9->SetEnabled(false);
+    Form1->N10->SetEnabled(false);
+    Form1->StaticText15->SetCaption(CurrentNick);
+    Form1->StaticText13->SetCaption("Главенников Админ Конфигурович");
+}
+
+void SetUserMenus() {
+    Form1->N7->SetEnabled(true);
+    Form1->N8->SetEnabled(true);
+    Form1->N9->SetEnabled(true);
+    Form1->N10->SetEnabled(true);
+    Form1->StaticText15->SetCaption(CurrentNick);
+    Form1->StaticText13->SetCaption(CurrentProfile.FullName.Get());
+}
+
+void ClearLogin() {
+    CurrentNick.clear();
+    CurrentProfile.Digest.length = 0;
+    CurrentProfile.FullName.length = 0;
+    CurrentProfile.TotalSeconds = 0;
+    CurrentProfile.TotalScore = 0;
+}
+
+void ResetMainLabels() {
+    Form1->StaticText8->SetCaption("0");
+    Form1->StaticText13->SetCaption("");
+    Form1->StaticText1->SetCaption("?");
+    Form1->StaticText4->SetCaption("0");
+    Form1->StaticText11->SetCaption("-");
+    Form1->StaticText15->SetCaption("");
+    Form1->Edit1->SetText("");
+}

@@ -1,0 +1,90 @@
+// The records tables' files: the conversion of older tables at start-up.
+#include <windows.h>
+
+#include <vector>
+
+#include "trainer/Unit1.h"
+#include "util/mysys.h"
+#include "vcl/files.h"
+
+namespace {
+
+// Reads every whole entry of a table; a missing table has none.
+template <class Entry>
+std::vector<Entry> ReadWholeEntries(const AnsiString& path) {
+    std::vector<Entry> entries;
+    RecordFile file(sizeof(Entry));
+    file.Assign(path);
+    file.Reset(IoChecks::Off);
+    Entry entry;
+    while (!file.Eof(IoChecks::On)) {
+        file.Read(&entry, IoChecks::On);
+        entries.push_back(entry);
+    }
+    file.Close(IoChecks::Off);
+    return entries;
+}
+
+// The old entry's texts and numbers copied into the buffer, text by its length
+// byte and characters, so the bytes after a text keep what the buffer held.
+void CopyOldEntry(const OldRecordsEntry& old, RecordsEntry& entry) {
+    auto copyText = [](const ShortText<255>& from, ShortText<255>& to) {
+        to.length = from.length;
+        std::memcpy(to.chars, from.chars, from.length);
+    };
+    copyText(old.Nick, entry.Nick);
+    copyText(old.FullName, entry.FullName);
+    entry.TimePerPoint = old.TimePerPoint;
+    entry.Score = old.Score;
+    copyText(old.EndTime, entry.EndTime);
+    entry.Errors = 0;
+}
+
+void WriteEntries(RecordFile& file, const std::vector<RecordsEntry>& entries) {
+    for (const RecordsEntry& entry : entries) file.Write(&entry, IoChecks::On);
+}
+
+void ReplaceFile(const AnsiString& from, const AnsiString& to) {
+    if (!MoveFileExW(ToWide(from).c_str(), ToWide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        throw EInOutError(static_cast<int>(GetLastError()));
+}
+
+}  // namespace
+
+// The converted entries follow the entries of a current table of the same stem.
+// The new table is written beside it first, so a failure loses no entry of
+// either table and leaves the older table in place.
+void ConvertOldRecords(const AnsiString& folder, const AnsiString& fileName) {
+    AnsiString stem = FileNameStem(fileName);
+    AnsiString old = folder + fileName;
+    AnsiString current = folder + stem + ".config";
+    AnsiString work = folder + stem + ".converting";
+
+    std::vector<RecordsEntry> entries;
+    if (FileExists(current)) entries = ReadWholeEntries<RecordsEntry>(current);
+    RecordsEntry buffer{};
+    RecordFile oldFile(sizeof(OldRecordsEntry));
+    oldFile.Assign(old);
+    oldFile.Reset(IoChecks::Off);
+    OldRecordsEntry oldEntry;
+    while (!oldFile.Eof(IoChecks::On)) {
+        oldFile.Read(&oldEntry, IoChecks::On);
+        CopyOldEntry(oldEntry, buffer);
+        entries.push_back(buffer);
+    }
+    oldFile.Close(IoChecks::Off);
+
+    RecordFile workFile(sizeof(RecordsEntry));
+    workFile.Assign(work);
+    try {
+        workFile.Rewrite(IoChecks::On);
+        WriteEntries(workFile, entries);
+        workFile.Close(IoChecks::On);
+        ReplaceFile(work, current);
+    } catch (...) {
+        workFile.Close(IoChecks::Off);
+        DeleteFileForce(work);
+        throw;
+    }
+    if (FileExists(current)) DeleteFileForce(old);
+}

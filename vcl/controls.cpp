@@ -1,0 +1,201 @@
+#include "vcl/controls.h"
+
+#include <commctrl.h>
+
+#include <map>
+
+#include "vcl/forms.h"
+
+const wchar_t kDefaultFontFace[] = L"Tahoma";
+
+namespace {
+
+const wchar_t kControlProperty[] = L"VclControl";
+const wchar_t kNameProperty[] = L"Name";
+
+}  // namespace
+
+void SafeCall(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        Application->ShowException(error);
+    }
+}
+
+HBRUSH SolidBrush(COLORREF color) {
+    static std::map<COLORREF, HBRUSH> brushes;
+    auto& brush = brushes[color];
+    if (!brush) brush = CreateSolidBrush(color);
+    return brush;
+}
+
+int ScreenPixelsPerInch() {
+    HDC screen = GetDC(nullptr);
+    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}
+
+TControl::TControl(TWinControl* parent, const char* name, TBounds bounds, const TLook& look)
+    : look_(look), name_(name), parent_(parent), designBounds_(bounds) {
+    if (parent_) parent_->OwnerForm()->AddComponent(this);
+}
+
+TControl::~TControl() {
+    if (handle_) {
+        ATOM atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(RemovePropW(handle_, kNameProperty)));
+        if (atom) GlobalDeleteAtom(atom);
+        RemovePropW(handle_, kControlProperty);
+    }
+    if (font_) DeleteObject(font_);
+}
+
+TForm* TControl::OwnerForm() const {
+    const TControl* control = this;
+    while (control->parent_) control = control->parent_;
+    return static_cast<TForm*>(const_cast<TControl*>(control));
+}
+
+void TControl::CreateWindowOf(const wchar_t* className, DWORD style, DWORD exStyle) {
+    if (look_.Disabled) style |= WS_DISABLED;
+    handle_ = CreateWindowExW(exStyle, className, L"", style | WS_CHILD | WS_VISIBLE, designBounds_.Left,
+                              designBounds_.Top, designBounds_.Width, designBounds_.Height,
+                              parent_->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetPropW(handle_, kControlProperty, this);
+    SetPropW(handle_, kNameProperty,
+             reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(GlobalAddAtomW(ToWide(name_).c_str()))));
+    ApplyFont();
+}
+
+void TControl::Subclass() { SetWindowSubclass(handle_, SubclassProc, 0, reinterpret_cast<DWORD_PTR>(this)); }
+
+LRESULT CALLBACK TControl::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                        DWORD_PTR data) {
+    auto* control = reinterpret_cast<TControl*>(data);
+    LRESULT result = 0;
+    bool handled = false;
+    SafeCall([&] {
+        result = control->WindowProc(message, wParam, lParam);
+        handled = true;
+    });
+    if (!handled) result = DefSubclassProc(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) RemoveWindowSubclass(window, SubclassProc, 0);
+    return result;
+}
+
+LRESULT TControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefaultProc(message, wParam, lParam);
+}
+
+LRESULT TControl::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefSubclassProc(handle_, message, wParam, lParam);
+}
+
+TControl* TControl::FromHandle(HWND window) {
+    return window ? static_cast<TControl*>(GetPropW(window, kControlProperty)) : nullptr;
+}
+
+AnsiString TControl::Caption() const {
+    int length = GetWindowTextLengthW(handle_);
+    std::wstring text(length + 1, L'\0');
+    text.resize(GetWindowTextW(handle_, text.data(), length + 1));
+    return FromWide(text);
+}
+
+void TControl::SetCaption(const AnsiString& text) {
+    if (Caption() == text) return;
+    SetWindowTextW(handle_, ToWide(text).c_str());
+    AdjustSize();
+}
+
+bool TControl::Enabled() const { return IsWindowEnabled(handle_); }
+void TControl::SetEnabled(bool enabled) { EnableWindow(handle_, enabled); }
+bool TControl::Visible() const { return IsWindowVisible(handle_); }
+void TControl::SetVisible(bool visible) { ShowWindow(handle_, visible ? SW_SHOW : SW_HIDE); }
+bool TControl::Focused() const { return GetFocus() == handle_; }
+void TControl::SetFocus() { ::SetFocus(handle_); }
+
+TBounds TControl::Bounds() const {
+    RECT rect;
+    GetWindowRect(handle_, &rect);
+    MapWindowPoints(nullptr, GetParent(handle_), reinterpret_cast<POINT*>(&rect), 2);
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+void TControl::SetBounds(TBounds bounds) {
+    MoveWindow(handle_, bounds.Left, bounds.Top, bounds.Width, bounds.Height, TRUE);
+}
+
+void TControl::SetFontHeight(int pixels) {
+    look_.FontHeight = pixels;
+    ApplyFont();
+    AdjustSize();
+    InvalidateRect(handle_, nullptr, TRUE);
+}
+
+int TControl::FontSize() const {
+    int height = look_.FontHeight ? -look_.FontHeight : kDefaultFontHeight;
+    return MulDiv(-height, 72, ScreenPixelsPerInch());
+}
+
+void TControl::SetFontSize(int points) { SetFontHeight(MulDiv(points, ScreenPixelsPerInch(), 72)); }
+
+void TControl::ApplyFont() {
+    HFONT old = font_;
+    int height = look_.FontHeight ? -look_.FontHeight : kDefaultFontHeight;
+    font_ = CreateFontW(height, 0, 0, 0, look_.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                        kDefaultFontFace);
+    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+    if (old) DeleteObject(old);
+}
+
+void TControl::AdjustSize() {}
+
+void TControl::Click() {
+    if (OnClick) OnClick(this);
+}
+
+void TControl::Command(WORD) {}
+LRESULT TControl::Notify(NMHDR*) { return 0; }
+
+HBRUSH TControl::ControlColor(HDC dc) {
+    if (look_.Color != clDefault) SetTextColor(dc, look_.Color);
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    return GetSysColorBrush(COLOR_BTNFACE);
+}
+
+bool ReflectToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    switch (message) {
+        case WM_COMMAND:
+            if (TControl* child = TControl::FromHandle(reinterpret_cast<HWND>(lParam))) {
+                SafeCall([&] { child->Command(HIWORD(wParam)); });
+                result = 0;
+                return true;
+            }
+            return false;
+        case WM_NOTIFY: {
+            auto* header = reinterpret_cast<NMHDR*>(lParam);
+            if (TControl* child = TControl::FromHandle(header->hwndFrom)) {
+                result = 0;
+                SafeCall([&] { result = child->Notify(header); });
+                return true;
+            }
+            return false;
+        }
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+            if (TControl* child = TControl::FromHandle(reinterpret_cast<HWND>(lParam))) {
+                HBRUSH brush = child->ControlColor(reinterpret_cast<HDC>(wParam));
+                if (!brush) return false;
+                result = reinterpret_cast<LRESULT>(brush);
+                return true;
+            }
+            return false;
+        default:
+            return false;
+    }
+}

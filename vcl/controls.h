@@ -1,0 +1,140 @@
+// Controls of the class-library layer: the common base of every window
+// component, fonts and colours, and the one dispatch path of events.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "vcl/sysutils.h"
+
+class TObject {
+public:
+    virtual ~TObject() = default;
+};
+
+using TNotifyEvent = std::function<void(TObject* sender)>;
+// The character typed, as a Windows-1251 byte; setting it to 0 swallows the key.
+using TKeyPressEvent = std::function<void(TObject* sender, char& key)>;
+
+// Colours as COLORREF values; clDefault keeps the system's colour.
+enum TColor : DWORD {
+    clBlack = 0x000000,
+    clRed = 0x0000FF,
+    clMaroon = 0x000080,
+    clNavy = 0x800000,
+    clWhite = 0xFFFFFF,
+    clDefault = 0xFFFFFFFF,
+};
+
+struct TBounds {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+};
+
+// The settings of a component that its layout line may give besides bounds and text.
+struct TLook {
+    int FontHeight = 0;       // character height in pixels; 0 for the default font
+    bool Bold = false;
+    TColor Color = clDefault;  // text colour
+    bool Sunken = false;      // sunken border (static texts)
+    bool Disabled = false;
+    bool AutoSize = false;    // sized to its text (labels and static texts)
+};
+
+class TForm;
+class TWinControl;
+
+// Runs an event handler; an exception that escapes it goes to the application's error box.
+void SafeCall(const std::function<void()>& handler);
+
+class TControl : public TObject {
+public:
+    TControl(TWinControl* parent, const char* name, TBounds bounds, const TLook& look);
+    ~TControl() override;
+
+    const AnsiString& Name() const { return name_; }
+    HWND Handle() const { return handle_; }
+    TWinControl* Parent() const { return parent_; }
+    TForm* OwnerForm() const;
+
+    AnsiString Caption() const;
+    // Sets the window text when it differs from the current one.
+    void SetCaption(const AnsiString& text);
+    AnsiString Text() const { return Caption(); }
+    void SetText(const AnsiString& text) { SetCaption(text); }
+
+    bool Enabled() const;
+    void SetEnabled(bool enabled);
+    bool Visible() const;
+    void SetVisible(bool visible);
+    bool Focused() const;
+    void SetFocus();
+    TBounds Bounds() const;
+    void SetBounds(TBounds bounds);
+
+    int FontHeight() const { return look_.FontHeight; }
+    void SetFontHeight(int pixels);
+    // Font size in points, as the class library reckons it from the height.
+    int FontSize() const;
+    void SetFontSize(int points);
+    TColor FontColor() const { return look_.Color; }
+
+    virtual bool TabStop() const { return false; }
+
+    TNotifyEvent OnClick;
+
+    // Reflected notifications from the parent window.
+    virtual void Command(WORD code);
+    virtual LRESULT Notify(NMHDR* header);
+    virtual HBRUSH ControlColor(HDC dc);
+
+    // The control that owns a window, or null.
+    static TControl* FromHandle(HWND window);
+
+protected:
+    // Creates the window; called by the constructor of each kind.
+    void CreateWindowOf(const wchar_t* className, DWORD style, DWORD exStyle = 0);
+    // Subclassing: controls that need their own messages override this.
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam);
+    void Subclass();
+    void ApplyFont();
+    HFONT Font() const { return font_; }
+    virtual void AdjustSize();
+    void Click();
+
+    TLook look_;
+    HWND handle_ = nullptr;
+
+private:
+    static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+
+    AnsiString name_;
+    TWinControl* parent_;
+    TBounds designBounds_;
+    HFONT font_ = nullptr;
+};
+
+// A control that holds other controls.
+class TWinControl : public TControl {
+public:
+    using TControl::TControl;
+    HWND ClientHandle() const { return Handle(); }
+};
+
+// Forwards WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR* and WM_DRAWITEM of a container to
+// the child's wrapper; true when the message was a child's.
+bool ReflectToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+// One cached brush per colour.
+HBRUSH SolidBrush(COLORREF color);
+// The layer's default font face and height.
+constexpr int kDefaultFontHeight = -11;
+extern const wchar_t kDefaultFontFace[];
+// Screen pixels per inch for point sizes.
+int ScreenPixelsPerInch();

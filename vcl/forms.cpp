@@ -1,0 +1,251 @@
+#include "vcl/forms.h"
+
+#include <commctrl.h>
+#include <objbase.h>
+
+#include "vcl/dialogs.h"
+#include "vcl/menus.h"
+
+namespace {
+
+const wchar_t kFormClass[] = L"TForm";
+
+void RegisterFormClass() {
+    static bool registered = false;
+    if (registered) return;
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.hIcon = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
+    windowClass.lpszClassName = kFormClass;
+    RegisterClassW(&windowClass);
+    registered = true;
+}
+
+DWORD StyleOf(TBorderStyle border) {
+    return border == TBorderStyle::Dialog ? WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | DS_MODALFRAME
+                                          : WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+}
+
+// The class library's default title: the file name up to its first dot,
+// every letter after the first in lower case.
+AnsiString DefaultTitle() {
+    wchar_t path[MAX_PATH];
+    DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring name(path, length);
+    name = name.substr(name.find_last_of(L'\\') + 1);
+    name = name.substr(0, name.find(L'.'));
+    if (name.size() > 1) CharLowerBuffW(name.data() + 1, static_cast<DWORD>(name.size() - 1));
+    return FromWide(name);
+}
+
+bool IsPushButton(HWND window) {
+    wchar_t className[16] = {};
+    GetClassNameW(window, className, 16);
+    return lstrcmpiW(className, L"Button") == 0 && (GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK) <= BS_DEFPUSHBUTTON;
+}
+
+}  // namespace
+
+TForm::TForm(const char* name, const AnsiString& caption, TBounds bounds, TBorderStyle border)
+    : TWinControl(nullptr, name, bounds, {}) {
+    RegisterFormClass();
+    DWORD exStyle = border == TBorderStyle::Dialog ? WS_EX_DLGMODALFRAME : 0;
+    handle_ = CreateWindowExW(exStyle, kFormClass, ToWide(caption).c_str(), StyleOf(border), 0, 0, bounds.Width,
+                              bounds.Height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetPropW(handle_, L"VclControl", this);
+    SetPropW(handle_, L"Name", reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(GlobalAddAtomW(ToWide(name).c_str()))));
+    SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FormProc));
+}
+
+TForm::~TForm() {
+    for (auto it = components_.rbegin(); it != components_.rend(); ++it) delete *it;
+}
+
+void TForm::AddComponent(TControl* control) { components_.push_back(control); }
+
+void TForm::Show() {
+    if (!positioned_) {
+        TBounds bounds = Bounds();
+        SetBounds({(GetSystemMetrics(SM_CXSCREEN) - bounds.Width) / 2,
+                   (GetSystemMetrics(SM_CYSCREEN) - bounds.Height) / 2, bounds.Width, bounds.Height});
+        positioned_ = true;
+    }
+    ShowWindow(handle_, SW_SHOW);
+    SetForegroundWindow(handle_);
+    BringWindowToTop(handle_);
+}
+
+void TForm::Hide() { ShowWindow(handle_, SW_HIDE); }
+
+void TForm::Close() {
+    if (Application->MainForm == this)
+        Application->Terminate();
+    else
+        Hide();
+}
+
+void TForm::SetClientSize(int width, int height) {
+    RECT rect{0, 0, width, height};
+    AdjustWindowRectEx(&rect, GetWindowLongW(handle_, GWL_STYLE), GetMenu(handle_) != nullptr,
+                       GetWindowLongW(handle_, GWL_EXSTYLE));
+    SetWindowPos(handle_, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::SetMenu(TMainMenu* menu) {
+    menu_ = menu;
+    menu->AttachTo(handle_);
+}
+
+void TForm::SetTabOrder(std::vector<TControl*> order) { tabOrder_ = std::move(order); }
+
+std::vector<TControl*> TForm::TabStops() const {
+    std::vector<TControl*> stops;
+    for (TControl* control : tabOrder_.empty() ? components_ : tabOrder_)
+        if (control->TabStop() && control->Enabled() && control->Visible()) stops.push_back(control);
+    return stops;
+}
+
+void TForm::SelectNextControl(bool forward) {
+    std::vector<TControl*> stops = TabStops();
+    if (stops.empty()) return;
+    HWND focus = GetFocus();
+    size_t current = stops.size();
+    for (size_t i = 0; i < stops.size(); ++i)
+        if (stops[i]->Handle() == focus || IsChild(stops[i]->Handle(), focus)) current = i;
+    size_t next;
+    if (current == stops.size())
+        next = forward ? 0 : stops.size() - 1;
+    else
+        next = (current + (forward ? 1 : stops.size() - 1)) % stops.size();
+    stops[next]->SetFocus();
+}
+
+void TForm::DoCreate() {
+    if (OnCreate) SafeCall([this] { OnCreate(this); });
+}
+
+void TForm::RememberFocus() {
+    HWND focus = GetFocus();
+    if (focus && IsChild(handle_, focus)) lastFocus_ = focus;
+}
+
+void TForm::RestoreFocus() {
+    if (lastFocus_ && IsWindow(lastFocus_) && IsWindowEnabled(lastFocus_) && IsWindowVisible(lastFocus_)) {
+        ::SetFocus(lastFocus_);
+        return;
+    }
+    std::vector<TControl*> stops = TabStops();
+    if (!stops.empty()) stops.front()->SetFocus();
+}
+
+LRESULT CALLBACK TForm::FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    LRESULT result = 0;
+    bool handled = false;
+    SafeCall([&] {
+        result = form->HandleMessage(message, wParam, lParam);
+        handled = true;
+    });
+    return handled ? result : DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (ReflectToChild(message, wParam, lParam, result)) return result;
+    switch (message) {
+        case WM_COMMAND:
+            if (lParam == 0 && HIWORD(wParam) == 0 && menu_) menu_->DispatchCommand(LOWORD(wParam));
+            return 0;
+        case WM_INITMENUPOPUP:
+            if (menu_) menu_->DispatchPopup(reinterpret_cast<HMENU>(wParam));
+            return 0;
+        case WM_CLOSE:
+            Close();
+            return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE)
+                RememberFocus();
+            else if (!HIWORD(wParam))
+                RestoreFocus();
+            return 0;
+        default:
+            return DefWindowProcW(handle_, message, wParam, lParam);
+    }
+}
+
+static TApplication applicationInstance;
+TApplication* Application = &applicationInstance;
+
+TApplication::TApplication() : Title(DefaultTitle()) {}
+
+void TApplication::Initialize() {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS | ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+}
+
+void TApplication::Run() {
+    if (MainForm) MainForm->Show();
+    MSG message;
+    while (!terminated_) {
+        if (GetMessageW(&message, nullptr, 0, 0) <= 0) break;
+        Dispatch(message);
+    }
+}
+
+void TApplication::ProcessMessages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            terminated_ = true;
+            continue;
+        }
+        Dispatch(message);
+    }
+}
+
+void TApplication::WaitForMessages(DWORD milliseconds) {
+    MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
+
+void TApplication::Terminate() {
+    if (terminated_) return;
+    terminated_ = true;
+    PostQuitMessage(0);
+}
+
+void TApplication::Dispatch(MSG& message) {
+    if (HandleDialogKey(message)) return;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
+// Tab and Shift+Tab move between a form's controls; Enter on a focused button presses it.
+bool TApplication::HandleDialogKey(const MSG& message) {
+    if (message.message != WM_KEYDOWN) return false;
+    TControl* control = TControl::FromHandle(message.hwnd);
+    if (!control && message.hwnd) control = TControl::FromHandle(GetParent(message.hwnd));  // combo box edit
+    if (!control) return false;
+    if (message.wParam == VK_TAB) {
+        control->OwnerForm()->SelectNextControl(GetKeyState(VK_SHIFT) >= 0);
+        return true;
+    }
+    if (message.wParam == VK_RETURN && IsPushButton(message.hwnd)) {
+        SendMessageW(message.hwnd, BM_CLICK, 0, 0);
+        return true;
+    }
+    return false;
+}
+
+void TApplication::ShowException(const std::exception& error) {
+    AnsiString text = error.what();
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
+    MessageBoxAnsi(nullptr, text, Title, MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+}
+
+void HaltProgram() { ExitProcess(0); }

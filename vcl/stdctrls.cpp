@@ -1,0 +1,178 @@
+#include "vcl/stdctrls.h"
+
+#include <commctrl.h>
+
+TLabel::TLabel(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& caption, const TLook& look)
+    : TControl(parent, name, bounds, look) {
+    CreateWindowOf(L"Static", SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE | (look.Sunken ? SS_SUNKEN : 0));
+    SetCaption(caption);
+    AdjustSize();
+}
+
+void TLabel::AdjustSize() {
+    if (!look_.AutoSize) return;
+    HDC dc = GetDC(handle_);
+    HGDIOBJ old = SelectObject(dc, Font());
+    RECT rect{0, 0, 0, 0};
+    std::wstring text = ToWide(Caption());
+    DrawTextW(dc, text.empty() ? L" " : text.c_str(), -1, &rect, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(handle_, dc);
+    int border = look_.Sunken ? 2 * GetSystemMetrics(SM_CXEDGE) : 0;
+    SetWindowPos(handle_, nullptr, 0, 0, (text.empty() ? 0 : rect.right) + border, rect.bottom + border,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+TStaticText::TStaticText(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& caption,
+                         const TLook& look)
+    : TLabel(parent, name, bounds, caption, look) {}
+
+TEdit::TEdit(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& text, const TLook& look)
+    : TControl(parent, name, bounds, look) {
+    CreateWindowOf(L"Edit", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE);
+    Subclass();
+    SetText(text);
+}
+
+void TEdit::SetPasswordChar(char shown) {
+    SendMessageW(handle_, EM_SETPASSWORDCHAR, shown ? ToWide(AnsiString(1, shown))[0] : 0, 0);
+    InvalidateRect(handle_, nullptr, TRUE);
+}
+
+HBRUSH TEdit::ControlColor(HDC dc) {
+    if (look_.Color == clDefault) return nullptr;
+    SetTextColor(dc, look_.Color);
+    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    return GetSysColorBrush(COLOR_WINDOW);
+}
+
+void TEdit::Command(WORD code) {
+    if (code == EN_CHANGE && OnChange) OnChange(this);
+}
+
+LRESULT TEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CHAR && OnKeyPress) {
+        AnsiString typed = FromWide(std::wstring(1, static_cast<wchar_t>(wParam)));
+        char key = typed.empty() ? 0 : typed[0];
+        OnKeyPress(this, key);
+        if (key == 0) return 0;
+        wParam = ToWide(AnsiString(1, key))[0];
+    }
+    return DefaultProc(message, wParam, lParam);
+}
+
+TButton::TButton(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& caption, const TLook& look)
+    : TControl(parent, name, bounds, look) {
+    CreateWindowOf(L"Button", BS_PUSHBUTTON | WS_TABSTOP);
+    SetCaption(caption);
+}
+
+void TButton::Command(WORD code) {
+    if (code == BN_CLICKED) Click();
+}
+
+TGroupBox::TGroupBox(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& caption,
+                     const TLook& look)
+    : TWinControl(parent, name, bounds, look) {
+    CreateWindowOf(L"Button", BS_GROUPBOX | WS_CLIPSIBLINGS);
+    Subclass();
+    SetCaption(caption);
+}
+
+// The group box is the parent window of its controls: their notifications pass through it.
+LRESULT TGroupBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (ReflectToChild(message, wParam, lParam, result)) return result;
+    if (message == WM_ERASEBKGND) {
+        RECT client;
+        GetClientRect(handle_, &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(COLOR_BTNFACE));
+        return 1;
+    }
+    return DefaultProc(message, wParam, lParam);
+}
+
+TComboBox::TComboBox(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& text,
+                     const TLook& look)
+    : TControl(parent, name, {bounds.Left, bounds.Top, bounds.Width, bounds.Height + 160}, look) {
+    CreateWindowOf(L"ComboBox", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP);
+    COMBOBOXINFO info{sizeof(info)};
+    GetComboBoxInfo(handle_, &info);
+    SetWindowSubclass(info.hwndItem, EditProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    SetText(text);
+}
+
+int TComboBox::ItemCount() const { return static_cast<int>(SendMessageW(handle_, CB_GETCOUNT, 0, 0)); }
+
+AnsiString TComboBox::Item(int index) const {
+    LRESULT length = SendMessageW(handle_, CB_GETLBTEXTLEN, index, 0);
+    if (length == CB_ERR) return {};
+    std::wstring text(length + 1, L'\0');
+    SendMessageW(handle_, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(length);
+    return FromWide(text);
+}
+
+void TComboBox::AddItem(const AnsiString& text) {
+    SendMessageW(handle_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(text).c_str()));
+}
+
+void TComboBox::ClearItems() { SendMessageW(handle_, CB_RESETCONTENT, 0, 0); }
+
+HBRUSH TComboBox::ControlColor(HDC) { return nullptr; }
+
+LRESULT CALLBACK TComboBox::EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                     DWORD_PTR data) {
+    auto* combo = reinterpret_cast<TComboBox*>(data);
+    if (message == WM_CHAR && combo->OnKeyPress) {
+        AnsiString typed = FromWide(std::wstring(1, static_cast<wchar_t>(wParam)));
+        char key = typed.empty() ? 0 : typed[0];
+        SafeCall([&] { combo->OnKeyPress(combo, key); });
+        if (key == 0) return 0;
+        wParam = ToWide(AnsiString(1, key))[0];
+    }
+    if (message == WM_NCDESTROY) RemoveWindowSubclass(window, EditProc, 0);
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+TRadioButton::TRadioButton(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& caption,
+                           const TLook& look)
+    : TControl(parent, name, bounds, look) {
+    CreateWindowOf(L"Button", BS_RADIOBUTTON | WS_TABSTOP);
+    SetCaption(caption);
+}
+
+bool TRadioButton::Checked() const { return SendMessageW(handle_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void TRadioButton::SetChecked(bool checked) {
+    if (Checked() == checked) return;
+    SendMessageW(handle_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (!checked) return;
+    for (HWND sibling = GetWindow(GetParent(handle_), GW_CHILD); sibling; sibling = GetWindow(sibling, GW_HWNDNEXT))
+        if (auto* radio = dynamic_cast<TRadioButton*>(FromHandle(sibling)); radio && radio != this)
+            radio->SetChecked(false);
+    Click();
+}
+
+void TRadioButton::Command(WORD code) {
+    if (code == BN_CLICKED) SetChecked(true);
+}
+
+TCheckBox::TCheckBox(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& caption,
+                     const TLook& look)
+    : TControl(parent, name, bounds, look) {
+    CreateWindowOf(L"Button", BS_CHECKBOX | WS_TABSTOP);
+    SetCaption(caption);
+}
+
+bool TCheckBox::Checked() const { return SendMessageW(handle_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void TCheckBox::SetChecked(bool checked) {
+    if (Checked() == checked) return;
+    SendMessageW(handle_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    Click();
+}
+
+void TCheckBox::Command(WORD code) {
+    if (code == BN_CLICKED) SetChecked(!Checked());
+}

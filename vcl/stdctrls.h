@@ -1,0 +1,103 @@
+// The standard controls: labels, static texts, edit and combo boxes, buttons,
+// group boxes, radio buttons and check boxes.
+#pragma once
+
+#include <vector>
+
+#include "vcl/controls.h"
+
+class TLabel : public TControl {
+public:
+    TLabel(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& caption, const TLook& look = {});
+
+protected:
+    void AdjustSize() override;
+};
+
+// A static text; a sunken border when the look asks for it.
+class TStaticText : public TLabel {
+public:
+    TStaticText(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& caption,
+                const TLook& look = {});
+};
+
+class TEdit : public TControl {
+public:
+    TEdit(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& text, const TLook& look = {});
+
+    // Shows each character as this one; 0 shows the text.
+    void SetPasswordChar(char shown);
+    bool TabStop() const override { return true; }
+    HBRUSH ControlColor(HDC dc) override;
+
+    TNotifyEvent OnChange;
+    TKeyPressEvent OnKeyPress;
+
+protected:
+    void Command(WORD code) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
+class TButton : public TControl {
+public:
+    TButton(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& caption, const TLook& look = {});
+    bool TabStop() const override { return true; }
+
+protected:
+    void Command(WORD code) override;
+};
+
+class TGroupBox : public TWinControl {
+public:
+    TGroupBox(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& caption,
+              const TLook& look = {});
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
+// A combo box with an edit field and a drop-down list, not sorted.
+class TComboBox : public TControl {
+public:
+    TComboBox(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& text, const TLook& look = {});
+
+    int ItemCount() const;
+    AnsiString Item(int index) const;
+    void AddItem(const AnsiString& text);
+    void ClearItems();
+    bool TabStop() const override { return true; }
+    HBRUSH ControlColor(HDC dc) override;
+
+    TKeyPressEvent OnKeyPress;
+
+private:
+    static LRESULT CALLBACK EditProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+};
+
+// A radio button; checking one unchecks the others of the same parent.
+class TRadioButton : public TControl {
+public:
+    TRadioButton(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& caption,
+                 const TLook& look = {});
+
+    bool Checked() const;
+    // Checking runs OnClick when the state changes.
+    void SetChecked(bool checked);
+    bool TabStop() const override { return true; }
+
+protected:
+    void Command(WORD code) override;
+};
+
+class TCheckBox : public TControl {
+public:
+    TCheckBox(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& caption,
+              const TLook& look = {});
+
+    bool Checked() const;
+    void SetChecked(bool checked);
+    bool TabStop() const override { return true; }
+
+protected:
+    void Command(WORD code) override;
+};
