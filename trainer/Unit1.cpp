@@ -1,5 +1,9 @@
 #include "trainer/Unit1.h"
 
+#include "trainer/Unit4.h"
+#include "trainer/Unit6.h"
+#include "trainer/Unit7.h"
+
 #include "util/mystr.h"
 #include "util/mysys.h"
 #include "vcl/files.h"
@@ -117,7 +121,14 @@ void TForm1::CreateMenu() {
     N3   = new TMenuItem(MainMenu1, "N3", "Помощь");
     N5   = new TMenuItem(MainMenu1, "N5", "О программе");
     SetMenu(MainMenu1);
+    N6->OnClick = [this](TObject* sender) { N6Click(sender); };
+    N8->OnClick = [this](TObject* sender) { N8Click(sender); };
+    N9->OnClick = [this](TObject* sender) { N9Click(sender); };
 }
+
+void TForm1::N6Click(TObject*) { Form4->Show(); }
+void TForm1::N8Click(TObject*) { Form7->Show(); }
+void TForm1::N9Click(TObject*) { Form6->Show(); }
 
 namespace {
 
@@ -225,6 +236,13 @@ void ClearLogin() {
     CurrentProfile.FullName.length = 0;
     CurrentProfile.TotalSeconds = 0;
     CurrentProfile.TotalScore = 0;
+}
+
+void ShowLoggedOut() {
+    SetLoggedOutMenus();
+    Form1->N10->SetEnabled(false);
+    Form1->StaticText15->SetCaption("");
+    Form1->StaticText13->SetCaption("");
 }
 
 void ResetMainLabels() {

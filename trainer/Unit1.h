@@ -67,6 +67,10 @@ public:
     TTimer* Timer2;
 
     void FormCreate(TObject* sender);
+    void N11Click(TObject* sender);
+    void N6Click(TObject* sender);
+    void N8Click(TObject* sender);
+    void N9Click(TObject* sender);
 
 private:
     void CreateMenu();
@@ -112,5 +116,39 @@ void SetAdminMenus();
 void SetUserMenus();
 void ClearLogin();
 void ResetMainLabels();
+// The main window shows nobody logged in: the menus as at start, no nick and no name.
+void ShowLoggedOut();
+
+// Profiles and passwords.
+// HKEY_LOCAL_MACHINE key of the administrator's password digest ("MyPass").
+extern const char AdminPasswordKey[];
+// UserFolder + nick + ".vorkel".
+AnsiString ProfileFile(const AnsiString& nick);
+// True for a nick that names a device (CON, NUL, COM1...), which never becomes a file.
+bool NickNamesDevice(const AnsiString& nick);
+// The stored form of a password: the MD5 digest of the upper-cased password as
+// four signed 32-bit integers in decimal, run together.
+AnsiString PasswordDigestText(const AnsiString& password);
+bool PasswordAccepted(const AnsiString& storedDigest, const AnsiString& typedPassword);
+
+enum class ProfileWrite { Written, NotCreated, NotWritten };
+// Writes the profile beside its file and then puts it in the file's place, so
+// that a failed write keeps the previous profile; error receives the code of a failed write.
+ProfileWrite WriteProfile(const AnsiString& nick, const UserProfile& profile, int& error);
+// Writes CurrentProfile as the profile of CurrentNick; shows its own messages.
+bool SaveCurrentProfile();
+
+// Records tables.
+// The table of the current range: UserFolder + RangeText + "record.config".
+AnsiString RecordsFile();
+// Its rewrite copy: UserFolder + RangeText + "record.new".
+AnsiString RecordsNewFile();
+// Hundredths of a second per point, the fraction dropped; score is 1 or more.
+int32_t TimePerPoint(int32_t seconds, int32_t score);
+// "dd-mm-yyyy hh:mm:ss" of a local time.
+AnsiString EndTimeText(const SYSTEMTIME& time);
+// Adds the entry at the end of the current range's table.
+void AppendRecordsEntry(const RecordsEntry& entry);
+
 // Rewrites one older table of the folder (ending in a backslash) in the current form.
 void ConvertOldRecords(const AnsiString& folder, const AnsiString& fileName);

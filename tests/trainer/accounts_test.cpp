@@ -1,0 +1,281 @@
+// Profiles, password digests and the account windows, in-process.
+#include "trainer/Unit4.h"
+#include "trainer/Unit6.h"
+#include "trainer/Unit7.h"
+#include "trainer_fixture.h"
+#include "util/mysys.h"
+#include "vcl/registry.h"
+
+namespace {
+
+UserProfile ReadProfileBytes(const AnsiString& path) {
+    AnsiString bytes = ReadWholeFile(path);
+    UserProfile profile{};
+    std::memcpy(&profile, bytes.data(), std::min(bytes.size(), sizeof(profile)));
+    return profile;
+}
+
+void FillNewUser(const AnsiString& nick, const AnsiString& password, const AnsiString& repeat,
+                 const AnsiString& fullName) {
+    Form6->Edit1->SetText(nick);
+    Form6->Edit3->SetText(password);
+    Form6->Edit4->SetText(repeat);
+    Form6->Edit2->SetText(fullName);
+}
+
+void AttemptLogin(const AnsiString& nick, const AnsiString& password) {
+    Form4->ComboBox1->SetText(nick);
+    Form4->Edit1->SetText(password);
+    Form4->Button1Click(Form4->Button1);
+}
+
+AnsiString StoredAdminDigest() {
+    TRegistry registry(KEY_READ);
+    registry.RootKey = HKEY_LOCAL_MACHINE;
+    registry.OpenKey(AdminPasswordKey, false);
+    return registry.ReadString("MyPass");
+}
+
+}  // namespace
+
+TEST(PasswordDigestTest, WorkedExampleAndSigns) {
+    EXPECT_EQ("-7593534561326243761-760892304854140213", PasswordDigestText("abc"));
+    EXPECT_EQ(PasswordDigestText("ABC"), PasswordDigestText("abc"));
+    // The empty password has a digest text of its own.
+    EXPECT_FALSE(PasswordDigestText("").empty());
+}
+
+TEST(PasswordDigestTest, CaseFoldingOfLatinAndCyrillicButNotYo) {
+    EXPECT_EQ(PasswordDigestText("пароль"), PasswordDigestText("ПАРОЛЬ"));
+    EXPECT_EQ(PasswordDigestText("Zebra"), PasswordDigestText("zEBRA"));
+    EXPECT_NE(PasswordDigestText("\xB8"), PasswordDigestText("\xA8"));  // ё and Ё
+}
+
+TEST(PasswordDigestTest, Acceptance) {
+    struct Case {
+        AnsiString stored, typed;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"", "", true},
+        {"", "x", false},
+        {PasswordDigestText(""), "", true},
+        {PasswordDigestText("abc"), "", false},
+        {PasswordDigestText("abc"), "ABC", true},
+        {PasswordDigestText("abc"), "abd", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.accepted, PasswordAccepted(c.stored, c.typed)) << c.typed;
+}
+
+TEST(NickTest, DeviceNames) {
+    for (const char* nick : {"CON", "con", "Nul", "aux", "PRN", "COM1", "lpt9", "con  "})
+        EXPECT_TRUE(NickNamesDevice(nick)) << nick;
+    for (const char* nick : {"CONSOLE", "COM0", "COM10", "LPT", "pupil", ""}) EXPECT_FALSE(NickNamesDevice(nick)) << nick;
+}
+
+using ProfileTest = TrainerTest;
+
+TEST_F(ProfileTest, SavedProfileIs468BytesWithTotalsInPlace) {
+    CurrentNick = "pupil";
+    CurrentProfile = {};
+    CurrentProfile.Digest.Set(PasswordDigestText("abc"));
+    CurrentProfile.FullName.Set(AnsiString(300, 'x'));
+    CurrentProfile.TotalSeconds = 0x01020304;
+    CurrentProfile.TotalScore = -5;
+    ASSERT_TRUE(SaveCurrentProfile());
+    AnsiString bytes = ReadWholeFile(folder_.File("pupil.vorkel"));
+    ASSERT_EQ(468u, bytes.size());
+    EXPECT_EQ(255, static_cast<unsigned char>(bytes[201]));
+    int32_t seconds, score;
+    std::memcpy(&seconds, bytes.data() + 460, 4);
+    std::memcpy(&score, bytes.data() + 464, 4);
+    EXPECT_EQ(0x01020304, seconds);
+    EXPECT_EQ(-5, score);
+    EXPECT_FALSE(FileExistsAt(folder_.File("pupil.vorkel.new")));
+    EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+TEST_F(ProfileTest, SaveIntoAMissingFolderCreatesNothing) {
+    UserFolder = folder_.File("gone\\");
+    CurrentNick = "pupil";
+    EXPECT_FALSE(SaveCurrentProfile());
+    EXPECT_EQ(std::vector<AnsiString>{"Ошибка записи 2   :-("}, boxes_.Texts());
+    EXPECT_FALSE(DirectoryExists(folder_.File("gone")));
+}
+
+TEST_F(ProfileTest, FailedSaveKeepsThePreviousProfile) {
+    CurrentNick = "pupil";
+    CurrentProfile = {};
+    CurrentProfile.TotalScore = 7;
+    ASSERT_TRUE(SaveCurrentProfile());
+    AnsiString before = ReadWholeFile(folder_.File("pupil.vorkel"));
+
+    // The rewrite copy cannot be created: a folder holds its name.
+    ASSERT_TRUE(CreateDirectoryW(ToWide(folder_.File("pupil.vorkel.new")).c_str(), nullptr));
+    CurrentProfile.TotalScore = 8;
+    EXPECT_FALSE(SaveCurrentProfile());
+    EXPECT_EQ(std::vector<AnsiString>{"Ошибка записи 2   :-("}, boxes_.Texts());
+    EXPECT_EQ(before, ReadWholeFile(folder_.File("pupil.vorkel")));
+}
+
+TEST_F(ProfileTest, NoProfileFileForAnEmptyNick) {
+    CurrentNick.clear();
+    EXPECT_FALSE(SaveCurrentProfile());
+    EXPECT_FALSE(FileExistsAt(folder_.File(".vorkel")));
+}
+
+using AccountWindowsTest = TrainerTest;
+
+TEST_F(AccountWindowsTest, NewUserChecksInOrder) {
+    struct Case {
+        AnsiString nick, password, repeat, fullName, message;
+    };
+    const Case cases[] = {
+        {"adm", "", "", "A", "Такое имя уже есть"},
+        {"a.b", "", "", "", "Недопустимые символы в нике (.:\\|)"},
+        {"a/b", "", "", "A", "Недопустимые символы в нике (.:\\|)"},
+        {"ab", "", "", "A|B", "Недопустимые символы в ФИО (|)"},
+        {"   ", "", "", "A", "Вы должны написать ник"},
+        {"ab", "", "", "", "Вы должны написать ФИО"},
+        {"ab", "abc", "ABC", "A", "Пароль и его повтор не совпадают"},
+    };
+    for (const Case& c : cases) {
+        boxes_.Clear();
+        FillNewUser(c.nick, c.password, c.repeat, c.fullName);
+        Form6->Button1Click(Form6->Button1);
+        EXPECT_EQ(std::vector<AnsiString>{c.message}, boxes_.Texts()) << c.nick;
+        EXPECT_EQ(c.nick, Form6->Edit1->Text());
+    }
+}
+
+TEST_F(AccountWindowsTest, NewUserIsCreatedListedAndLogsIn) {
+    int items = Form4->ComboBox1->ItemCount();
+    FillNewUser("  Petya ", "секрет", "секрет", "  ");
+    Form6->Button1Click(Form6->Button1);
+    EXPECT_EQ(std::vector<AnsiString>{"Пользователь создан"}, boxes_.Texts());
+    EXPECT_EQ(items + 1, Form4->ComboBox1->ItemCount());
+    EXPECT_EQ("Petya", Form4->ComboBox1->Item(items));
+    UserProfile stored = ReadProfileBytes(folder_.File("Petya.vorkel"));
+    EXPECT_EQ(PasswordDigestText("СЕКРЕТ"), stored.Digest.Get());
+    EXPECT_EQ("  ", stored.FullName.Get());
+    EXPECT_EQ("", Form6->Edit1->Text());
+    EXPECT_EQ("", CurrentNick);
+
+    boxes_.Clear();
+    FillNewUser("PETYA", "", "", "x");  // the login list, in another case
+    Form6->Button1Click(Form6->Button1);
+    EXPECT_EQ(std::vector<AnsiString>{"Такое имя уже есть"}, boxes_.Texts());
+
+    boxes_.Clear();
+    AttemptLogin("petya", "Секрет");
+    EXPECT_TRUE(boxes_.Texts().empty());
+    EXPECT_EQ("petya", CurrentNick);
+    EXPECT_EQ("petya", Form1->StaticText15->Caption());
+    EXPECT_TRUE(Form1->N7->Enabled());
+    EXPECT_EQ("", Form4->Edit1->Text());
+}
+
+TEST_F(AccountWindowsTest, AProfileFileNotInTheListIsRefusedToo) {
+    WriteWholeFile(folder_.File("ghost.vorkel"), AnsiString(468, '\0'));
+    FillNewUser("GHOST", "", "", "x");
+    Form6->Button1Click(Form6->Button1);
+    EXPECT_EQ(std::vector<AnsiString>{"Такое имя уже есть"}, boxes_.Texts());
+}
+
+TEST_F(AccountWindowsTest, ADeviceNickCannotBeCreated) {
+    FillNewUser("con", "", "", "x");
+    Form6->Button1Click(Form6->Button1);
+    EXPECT_EQ(std::vector<AnsiString>{"Измените ник , не могу создать файл конфигурации - " + UserFolder + "con"},
+              boxes_.Texts());
+}
+
+TEST_F(AccountWindowsTest, FailedLoginLeavesTheLoggedOutState) {
+    CurrentNick = "pupil";
+    CurrentProfile.FullName.Set("Иванов");
+    SetLoggedOutMenus();
+    SetUserMenus();
+    const char* nicks[] = {"nobody", "a:b", "a/b", " pupil", "adm", "nul"};
+    for (const char* nick : nicks) {
+        boxes_.Clear();
+        AttemptLogin(nick, "x");
+        EXPECT_EQ(std::vector<AnsiString>{"Нет такого имени"}, boxes_.Texts()) << nick;
+        EXPECT_EQ("", CurrentNick);
+        EXPECT_EQ("", Form1->StaticText15->Caption());
+        EXPECT_EQ("", Form1->StaticText13->Caption());
+        EXPECT_FALSE(Form1->N7->Enabled());
+        EXPECT_FALSE(Form1->N10->Enabled());
+        EXPECT_EQ("x", Form4->Edit1->Text());
+    }
+}
+
+TEST_F(AccountWindowsTest, AdministratorPasswordLivesInTheRegistry) {
+    AttemptLogin("ADM", "x");
+    EXPECT_EQ(std::vector<AnsiString>{"Неверный пароль"}, boxes_.Texts());
+    EXPECT_EQ("", Form4->Edit1->Text());
+
+    boxes_.Clear();
+    AttemptLogin("ADM", "");
+    EXPECT_TRUE(boxes_.Texts().empty());
+    EXPECT_EQ("ADM", CurrentNick);
+    EXPECT_TRUE(Form1->ADM1->Enabled());
+
+    Form7->Edit1->SetText("");
+    Form7->Edit2->SetText("новый");
+    Form7->Edit3->SetText("новый");
+    Form7->Button1Click(Form7->Button1);
+    EXPECT_EQ(std::vector<AnsiString>{"Пароль изменен"}, boxes_.Texts());
+    EXPECT_EQ(PasswordDigestText("новый"), StoredAdminDigest());
+
+    boxes_.Clear();
+    AttemptLogin("ADM", "");
+    EXPECT_EQ(std::vector<AnsiString>{"Неверный пароль"}, boxes_.Texts());
+    AttemptLogin("ADM", "НОВЫЙ");
+    EXPECT_EQ("ADM", CurrentNick);
+}
+
+TEST_F(AccountWindowsTest, ChangePasswordChecks) {
+    CurrentNick = "pupil";
+    CurrentProfile = {};
+    CurrentProfile.Digest.Set(PasswordDigestText("old"));
+    Form7->Edit1->SetText("wrong");
+    Form7->Edit2->SetText("a");
+    Form7->Edit3->SetText("a");
+    Form7->Button1Click(Form7->Button1);
+    EXPECT_EQ(std::vector<AnsiString>{"Неверный старый пароль"}, boxes_.Texts());
+    EXPECT_EQ("", Form7->Edit1->Text());
+    EXPECT_EQ("a", Form7->Edit2->Text());
+
+    boxes_.Clear();
+    Form7->Edit1->SetText("old");
+    Form7->Edit3->SetText("b");
+    Form7->Button1Click(Form7->Button1);
+    EXPECT_EQ(std::vector<AnsiString>{"Новый пароль и его повтор не совпадают"}, boxes_.Texts());
+    EXPECT_EQ("old", Form7->Edit1->Text());
+    EXPECT_EQ("", Form7->Edit2->Text());
+    EXPECT_EQ("", Form7->Edit3->Text());
+
+    // A save that fails keeps the old digest in memory.
+    boxes_.Clear();
+    UserFolder = folder_.File("gone\\");
+    Form7->Edit2->SetText("new");
+    Form7->Edit3->SetText("new");
+    Form7->Button1Click(Form7->Button1);
+    EXPECT_EQ(std::vector<AnsiString>{"Ошибка записи 2   :-("}, boxes_.Texts());
+    EXPECT_EQ(PasswordDigestText("old"), CurrentProfile.Digest.Get());
+
+    boxes_.Clear();
+    UserFolder = folder_.Path();
+    Form7->Button1Click(Form7->Button1);
+    EXPECT_EQ(std::vector<AnsiString>{"Пароль изменен"}, boxes_.Texts());
+    EXPECT_EQ(PasswordDigestText("new"), ReadProfileBytes(folder_.File("pupil.vorkel")).Digest.Get());
+}
+
+TEST_F(AccountWindowsTest, ChangePasswordNeedsALogin) {
+    Form7->Edit1->SetText("");
+    Form7->Edit2->SetText("");
+    Form7->Edit3->SetText("");
+    Form7->Button1Click(Form7->Button1);
+    EXPECT_EQ(std::vector<AnsiString>{"Необходимо зайти с каким-нибудь именем (создайте пользователя)"},
+              boxes_.Texts());
+    EXPECT_FALSE(FileExistsAt(folder_.File(".vorkel")));
+}
