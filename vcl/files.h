@@ -1,5 +1,8 @@
 // Typed record files with the platform's I/O errors: each operation either
 // raises EInOutError or, with the checks off, reports failure by its result.
+// The error codes are Windows' own (2 file not found, 5 access denied, ...),
+// 38 for a record read short at the end, 101 for a short write and 103 for a
+// file that is not open.
 #pragma once
 
 #include <cstddef>

@@ -1,0 +1,101 @@
+#include "support/testsupport.h"
+
+#include <windows.h>
+
+#include <stdexcept>
+
+namespace {
+
+AnsiString WindowsTempFolder()
+{
+    wchar_t buffer[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
+    return FromWide(std::wstring(buffer, length));
+}
+
+AnsiString CurrentFolder()
+{
+    wchar_t buffer[MAX_PATH + 1];
+    const DWORD length = GetCurrentDirectoryW(MAX_PATH + 1, buffer);
+    return FromWide(std::wstring(buffer, length)) + '\\';
+}
+
+// Removes the folder's contents and the folder itself, whatever their attributes.
+void RemoveTree(const AnsiString& folder)
+{
+    WIN32_FIND_DATAW entry;
+    HANDLE listing = FindFirstFileW(ToWide(folder + "*").c_str(), &entry);
+    if (listing != INVALID_HANDLE_VALUE) {
+        do {
+            const AnsiString name = FromWide(entry.cFileName);
+            if (name == "." || name == "..") continue;
+            const std::wstring path = ToWide(folder + name);
+            SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            const bool isRealFolder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                                      !(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+            if (isRealFolder) RemoveTree(folder + name + '\\');
+            else if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveDirectoryW(path.c_str());
+            else DeleteFileW(path.c_str());
+        } while (FindNextFileW(listing, &entry));
+        FindClose(listing);
+    }
+    RemoveDirectoryW(ToWide(folder).c_str());
+}
+
+}  // namespace
+
+TempFolder::TempFolder()
+{
+    static unsigned counter = 0;
+    const AnsiString base = WindowsTempFolder() + "tallen-test-" + IntToStr(GetCurrentProcessId()) + "-";
+    do {
+        path_ = base + IntToStr(++counter) + '\\';
+    } while (!CreateDirectoryW(ToWide(path_).c_str(), nullptr) && GetLastError() == ERROR_ALREADY_EXISTS);
+    if (GetFileAttributesW(ToWide(path_).c_str()) == INVALID_FILE_ATTRIBUTES) {
+        throw std::runtime_error("cannot create the temporary folder " + path_);
+    }
+}
+
+TempFolder::~TempFolder()
+{
+    // A folder that is some process's current directory cannot be removed.
+    if (CurrentFolder().starts_with(path_)) SetCurrentDirectoryW(ToWide(WindowsTempFolder()).c_str());
+    RemoveTree(path_);
+}
+
+AnsiString ReadWholeFile(const AnsiString& path)
+{
+    HANDLE file = CreateFileW(ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    AnsiString bytes;
+    char block[65536];
+    DWORD got = 0;
+    while (ReadFile(file, block, sizeof block, &got, nullptr) && got > 0) bytes.append(block, got);
+    CloseHandle(file);
+    return bytes;
+}
+
+void WriteWholeFile(const AnsiString& path, const AnsiString& bytes)
+{
+    HANDLE file = CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create " + path);
+    DWORD written = 0;
+    const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                    written == bytes.size();
+    CloseHandle(file);
+    if (!ok) throw std::runtime_error("cannot write " + path);
+}
+
+bool FileExistsAt(const AnsiString& path)
+{
+    const DWORD attributes = GetFileAttributesW(ToWide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+long long FileSizeAt(const AnsiString& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(ToWide(path).c_str(), GetFileExInfoStandard, &data)) return -1;
+    return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}

@@ -1,0 +1,258 @@
+#include "util/mysys.h"
+
+#include <windows.h>
+#include <mmsystem.h>
+
+#include "vcl/masks.h"
+
+AnsiString ProgramFolder;
+
+namespace {
+
+DWORD AttributesOf(const AnsiString& path) { return GetFileAttributesW(ToWide(path).c_str()); }
+
+bool IsFolder(const AnsiString& path)
+{
+    const DWORD attributes = AttributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsFile(const AnsiString& path)
+{
+    const DWORD attributes = AttributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void ClearAttributes(const AnsiString& path) { SetFileAttributesW(ToWide(path).c_str(), FILE_ATTRIBUTE_NORMAL); }
+
+bool EndsWithBackslash(const AnsiString& text) { return !text.empty() && text.back() == '\\'; }
+
+// The text with a backslash added unless it ends with one.
+AnsiString EndedWithBackslash(const AnsiString& text)
+{
+    return EndsWithBackslash(text) ? text : text + '\\';
+}
+
+// The path up to and including its last backslash; empty when it has none.
+AnsiString FolderPart(const AnsiString& path)
+{
+    const size_t last = path.rfind('\\');
+    return last == AnsiString::npos ? AnsiString() : path.substr(0, last + 1);
+}
+
+AnsiString ModuleFileName()
+{
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length < buffer.size()) return FromWide(buffer.substr(0, length));
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+// The name expanded against the current directory.
+AnsiString FullPathOf(const AnsiString& name)
+{
+    const std::wstring wide = ToWide(name);
+    const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return name;
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+    full.resize(length);
+    return FromWide(full);
+}
+
+// ---- FindFilesByMask ----
+
+// Closes a directory listing however the listing ends.
+class DirectoryListing {
+public:
+    explicit DirectoryListing(WIN32_FIND_DATAW& entry) : handle_(FindFirstFileW(L"*.*", &entry)) {}
+    ~DirectoryListing()
+    {
+        if (Opened()) FindClose(handle_);
+    }
+    DirectoryListing(const DirectoryListing&) = delete;
+    DirectoryListing& operator=(const DirectoryListing&) = delete;
+    bool Opened() const { return handle_ != INVALID_HANDLE_VALUE; }
+    bool Next(WIN32_FIND_DATAW& entry) { return FindNextFileW(handle_, &entry); }
+
+private:
+    HANDLE handle_;
+};
+
+// Changing back to a folder already entered once must not fail: a failure is an I/O error.
+void ReturnToFolder(const AnsiString& folder)
+{
+    if (!SetCurrentDirectoryW(ToWide(folder).c_str())) throw EInOutError(static_cast<int>(GetLastError()));
+}
+
+bool IsDotEntry(const AnsiString& name) { return name == "." || name == ".."; }
+
+void TakeEntry(const WIN32_FIND_DATAW& entry, const AnsiString& mask, const AnsiString& folder, bool recurse,
+               std::vector<AnsiString>& list)
+{
+    const AnsiString name = FromWide(entry.cFileName);
+    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        if (mask == "*.*" || MatchesMask(name, mask)) list.push_back(FullPathOf(name));
+        return;
+    }
+    // Folder links are not followed, so a descent cannot loop.
+    if (!recurse || IsDotEntry(name) || (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) return;
+    FindFilesByMask(mask, FullPathOf(name), recurse, list);
+    ReturnToFolder(folder);
+}
+
+// ---- CopyFileKeepDate ----
+
+bool OpenSource(RecordFile& source, const AnsiString& path)
+{
+    SetFileModeReadOnly();
+    source.Assign(path);
+    const bool opened = source.Reset(IoChecks::Off);
+    SetFileModeReadWrite();
+    return opened;
+}
+
+// True when the path names the open file, in whatever form; an existing file is opened without truncating it.
+bool IsSameFile(const RecordFile& file, const AnsiString& path)
+{
+    HANDLE other = CreateFileW(ToWide(path).c_str(), FILE_READ_ATTRIBUTES,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                               nullptr);
+    if (other == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION mine, theirs;
+    const bool same = GetFileInformationByHandle(file.Handle(), &mine) &&
+                      GetFileInformationByHandle(other, &theirs) &&
+                      mine.dwVolumeSerialNumber == theirs.dwVolumeSerialNumber &&
+                      mine.nFileIndexHigh == theirs.nFileIndexHigh && mine.nFileIndexLow == theirs.nFileIndexLow;
+    CloseHandle(other);
+    return same;
+}
+
+// Creates (empties) the target; one immediate second attempt when a file of that name exists.
+bool CreateTarget(RecordFile& target, const AnsiString& path)
+{
+    target.Assign(path);
+    if (target.Rewrite(IoChecks::Off)) return true;
+    return IsFile(path) && target.Rewrite(IoChecks::Off);
+}
+
+bool CopyBlocks(RecordFile& source, RecordFile& target)
+{
+    std::vector<char> buffer(kCopyBufferSize);
+    while (!source.Eof(IoChecks::On)) {
+        uint32_t read = 0, written = 0;
+        if (!source.BlockRead(buffer.data(), kCopyBufferSize, read, IoChecks::Off)) return false;
+        if (!target.BlockWrite(buffer.data(), read, written, IoChecks::Off)) return false;
+    }
+    return true;
+}
+
+// Cleans up after a failed block read or write: every step runs whatever the one before did.
+void AbortCopy(RecordFile& source, RecordFile& target, const AnsiString& targetPath)
+{
+    target.Close(IoChecks::Off);
+    source.Close(IoChecks::Off);
+    DeleteFileW(ToWide(targetPath).c_str());
+}
+
+// The time truncated to the even second of the file-date form, taken on the local time.
+bool ToEvenSecond(const FILETIME& time, FILETIME& truncated)
+{
+    FILETIME local;
+    WORD dosDate, dosTime;
+    return FileTimeToLocalFileTime(&time, &local) && FileTimeToDosDateTime(&local, &dosDate, &dosTime) &&
+           DosDateTimeToFileTime(dosDate, dosTime, &local) && LocalFileTimeToFileTime(&local, &truncated);
+}
+
+// A date that cannot be read or set leaves the copy as it is and does not fail it.
+void CopyLastWriteTime(const RecordFile& source, const RecordFile& target)
+{
+    FILETIME written, truncated;
+    if (GetFileTime(source.Handle(), nullptr, nullptr, &written) && ToEvenSecond(written, truncated)) {
+        SetFileTime(target.Handle(), nullptr, nullptr, &truncated);
+    }
+}
+
+}  // namespace
+
+void InitProgramFolder()
+{
+    ProgramFolder = WithTrailingBackslash(FolderPart(ModuleFileName()));
+}
+
+AnsiString StripTrailingBackslashes(const AnsiString& text)
+{
+    AnsiString result = text;
+    while (EndsWithBackslash(result)) result.pop_back();
+    return result;
+}
+
+AnsiString WithTrailingBackslash(const AnsiString& text)
+{
+    return text.empty() ? text : StripTrailingBackslashes(text) + '\\';
+}
+
+bool ForceFolderPath(const AnsiString& path)
+{
+    if (path.empty() || path == "\\") return false;
+    const AnsiString full = EndedWithBackslash(path);
+    for (size_t i = 0; i < full.size(); ++i) {
+        if (full[i] != '\\') continue;
+        const AnsiString prefix = full.substr(0, i + 1);
+        if (!IsFolder(prefix) && !CreateDirectoryW(ToWide(prefix).c_str(), nullptr)) return false;
+    }
+    return true;
+}
+
+void FindFilesByMask(const AnsiString& mask, const AnsiString& folder, bool recurse, std::vector<AnsiString>& list)
+{
+    if (folder.empty()) return;
+    const AnsiString here = EndedWithBackslash(folder);
+    if (!SetCurrentDirectoryW(ToWide(here).c_str())) return;
+    WIN32_FIND_DATAW entry;
+    DirectoryListing listing(entry);
+    if (!listing.Opened()) return;
+    do {
+        TakeEntry(entry, mask, here, recurse, list);
+    } while (listing.Next(entry));
+}
+
+AnsiString FileNameStem(const AnsiString& path)
+{
+    const size_t separator = path.find_last_of("\\:");
+    const AnsiString name = separator == AnsiString::npos ? path : path.substr(separator + 1);
+    return name.substr(0, name.rfind('.'));
+}
+
+void DeleteFileForce(const AnsiString& file)
+{
+    if (!IsFile(file)) return;
+    ClearAttributes(file);
+    DeleteFileW(ToWide(file).c_str());
+}
+
+bool CopyFileKeepDate(const AnsiString& source, const AnsiString& target)
+{
+    if (!IsFile(source) || source == target) return false;
+    ForceFolderPath(FolderPart(target));
+    ClearAttributes(target);
+
+    RecordFile in(1), out(1);  // what is still open is closed on return
+    if (!OpenSource(in, source)) return false;
+    // A target naming the source in another form would empty the source.
+    if (IsSameFile(in, target) || !CreateTarget(out, target)) return false;
+    if (!CopyBlocks(in, out)) {
+        AbortCopy(in, out, target);
+        return false;
+    }
+    CopyLastWriteTime(in, out);
+    return out.Close(IoChecks::Off) && in.Close(IoChecks::Off);
+}
+
+void SetFileModeReadOnly() { FileOpenMode = 0; }
+
+void SetFileModeReadWrite() { FileOpenMode = 2; }
+
+bool SoundDevicePresent() { return waveOutGetNumDevs() > 0; }
