@@ -9,20 +9,6 @@ AnsiString ProgramFolder;
 
 namespace {
 
-DWORD AttributesOf(const AnsiString& path) { return GetFileAttributesW(ToWide(path).c_str()); }
-
-bool IsFolder(const AnsiString& path)
-{
-    const DWORD attributes = AttributesOf(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool IsFile(const AnsiString& path)
-{
-    const DWORD attributes = AttributesOf(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 void ClearAttributes(const AnsiString& path) { SetFileAttributesW(ToWide(path).c_str(), FILE_ATTRIBUTE_NORMAL); }
 
 bool EndsWithBackslash(const AnsiString& text) { return !text.empty() && text.back() == '\\'; }
@@ -135,7 +121,7 @@ bool CreateTarget(RecordFile& target, const AnsiString& path)
 {
     target.Assign(path);
     if (target.Rewrite(IoChecks::Off)) return true;
-    return IsFile(path) && target.Rewrite(IoChecks::Off);
+    return FileExists(path) && target.Rewrite(IoChecks::Off);
 }
 
 bool CopyBlocks(RecordFile& source, RecordFile& target)
@@ -201,7 +187,7 @@ bool ForceFolderPath(const AnsiString& path)
     for (size_t i = 0; i < full.size(); ++i) {
         if (full[i] != '\\') continue;
         const AnsiString prefix = full.substr(0, i + 1);
-        if (!IsFolder(prefix) && !CreateDirectoryW(ToWide(prefix).c_str(), nullptr)) return false;
+        if (!DirectoryExists(prefix) && !CreateDirectoryW(ToWide(prefix).c_str(), nullptr)) return false;
     }
     return true;
 }
@@ -228,14 +214,14 @@ AnsiString FileNameStem(const AnsiString& path)
 
 void DeleteFileForce(const AnsiString& file)
 {
-    if (!IsFile(file)) return;
+    if (!FileExists(file)) return;
     ClearAttributes(file);
     DeleteFileW(ToWide(file).c_str());
 }
 
 bool CopyFileKeepDate(const AnsiString& source, const AnsiString& target)
 {
-    if (!IsFile(source) || source == target) return false;
+    if (!FileExists(source) || source == target) return false;
     ForceFolderPath(FolderPart(target));
     ClearAttributes(target);
 
