@@ -1,5 +1,6 @@
 #include "trainer/Unit1.h"
 
+#include "trainer/Unit11.h"
 #include "trainer/Unit4.h"
 #include "trainer/Unit6.h"
 #include "trainer/Unit7.h"
@@ -97,15 +98,16 @@ TForm1::TForm1() : TForm("Form1", "Таллен   v2.6", {0, 0, 470, 495}) {
     StaticText5  = new TStaticText(this, "StaticText5", {232, 352, 130, 16}, "Количество ошибок", kHeading);
     StaticText6  = new TStaticText(this, "StaticText6", {366, 352, 80, 16}, "", kValue);
 
-    Timer1 = new TTimer("Timer1", 1000);
-    Timer2 = new TTimer("Timer2", 200);
+    Timer1 = Own(new TTimer("Timer1", 1000));
+    Timer2 = Own(new TTimer("Timer2", 200));
 
     CreateMenu();
+    BindDrillHandlers();
     OnCreate = [this](TObject* sender) { FormCreate(sender); };
 }
 
 void TForm1::CreateMenu() {
-    MainMenu1 = new TMainMenu("MainMenu1");
+    MainMenu1 = Own(new TMainMenu("MainMenu1"));
     N1   = new TMenuItem(MainMenu1, "N1", "Начать");
     N6   = new TMenuItem(N1, "N6", "Вход со своим именем");
     N7   = new TMenuItem(N1, "N7", "Начать Изучение");
@@ -124,6 +126,12 @@ void TForm1::CreateMenu() {
     N6->OnClick = [this](TObject* sender) { N6Click(sender); };
     N8->OnClick = [this](TObject* sender) { N8Click(sender); };
     N9->OnClick = [this](TObject* sender) { N9Click(sender); };
+    N11->OnClick = [this](TObject* sender) { N11Click(sender); };
+}
+
+void TForm1::N11Click(TObject*) {
+    FillRecordsTable();
+    Form11->Show();
 }
 
 void TForm1::N6Click(TObject*) { Form4->Show(); }

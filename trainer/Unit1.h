@@ -72,8 +72,22 @@ public:
     void N8Click(TObject* sender);
     void N9Click(TObject* sender);
 
+    // The drill.
+    void N7Click(TObject* sender);
+    void Timer1Timer(TObject* sender);
+    // The keypad's digit buttons (Button1..Button9, Button13) append their caption.
+    void DigitButtonClick(TObject* sender);
+    void Button12Click(TObject* sender);
+    void Button14Click(TObject* sender);
+    void Button11Click(TObject* sender);
+    void Edit1KeyPress(TObject* sender, char& key);
+    void Edit1Change(TObject* sender);
+    void Timer2Timer(TObject* sender);
+    void Button10Click(TObject* sender);
+
 private:
     void CreateMenu();
+    void BindDrillHandlers();
 };
 
 extern TForm1* Form1;
@@ -106,6 +120,24 @@ extern int32_t Operand1;
 extern int32_t Operand2;
 extern bool IsAddition;
 extern RecordsEntry NewRecordsEntry;
+
+// The drill.
+void NewExample();
+// Shows the drawn example and opens it for answers.
+void PresentExample();
+void RunDrill();
+// Plays "BONUS", "-BONUS", "ERROR" or "THEEND" from the program's sound folder, unless muted or missing.
+void PlayDrillSound(const AnsiString& name);
+void FocusAnswer();
+// The pause box; Cancel adds the drill so far to the totals and ends the program.
+void ShowPauseDialog();
+// True from the start of a drill's examples to the end of its menu command.
+bool DrillInProgress();
+// A drill's score and time belong to the pupil who started it: while it runs,
+// nobody else logs in or is created. True, after a message, when that is so.
+bool RefusedDuringDrill();
+// The result of the example on show.
+int32_t ExpectedResult();
 
 // HKEY_LOCAL_MACHINE key of the stored settings.
 extern const char SettingsKey[];
@@ -149,6 +181,9 @@ int32_t TimePerPoint(int32_t seconds, int32_t score);
 AnsiString EndTimeText(const SYSTEMTIME& time);
 // Adds the entry at the end of the current range's table.
 void AppendRecordsEntry(const RecordsEntry& entry);
+// Puts the rewrite copy in the table's place when copying it back failed, or
+// says where the entries are.
+void PutRewriteCopyInPlace(const AnsiString& copy, const AnsiString& table);
 
 // Rewrites one older table of the folder (ending in a backslash) in the current form.
 void ConvertOldRecords(const AnsiString& folder, const AnsiString& fileName);

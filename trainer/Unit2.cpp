@@ -2,4 +2,6 @@
 
 TForm2* Form2 = nullptr;
 
-TForm2::TForm2() : TForm("Form2", "Form2", {0, 0, 200, 100}) {}
+TForm2::TForm2() : TForm("Form2", "Form2", {0, 0, 200, 100}) {
+    MediaPlayer1 = Own(new TMediaPlayer(Handle(), "MediaPlayer1"));
+}

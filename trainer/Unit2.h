@@ -1,10 +1,14 @@
+// The hidden sound window: every sound of the trainer plays through its player.
 #pragma once
 
 #include "vcl/forms.h"
+#include "vcl/mplayer.h"
 
 class TForm2 : public TForm {
 public:
     TForm2();
+
+    TMediaPlayer* MediaPlayer1;
 };
 
 extern TForm2* Form2;

@@ -62,6 +62,7 @@ void TForm4::FormCreate(TObject*) {
 }
 
 void TForm4::Button1Click(TObject*) {
+    if (RefusedDuringDrill()) return;
     AnsiString nick = ComboBox1->Text();
     AnsiString password = Edit1->Text();
     ClearLogin();

@@ -50,6 +50,7 @@ AnsiString TForm6::RefusalOf(const AnsiString& nick, const AnsiString& fullName)
 }
 
 void TForm6::Button1Click(TObject*) {
+    if (RefusedDuringDrill()) return;
     AnsiString nick = TrimText(Edit1->Text());
     AnsiString fullName = Edit2->Text();
     AnsiString refusal = RefusalOf(nick, fullName);

@@ -213,10 +213,10 @@ void TApplication::WaitForMessages(DWORD milliseconds) {
     MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
+// No quit message: it would end a modal box that happens to be open.
 void TApplication::Terminate() {
-    if (terminated_) return;
     terminated_ = true;
-    PostQuitMessage(0);
+    if (MainForm) PostMessageW(MainForm->Handle(), WM_NULL, 0, 0);
 }
 
 void TApplication::Dispatch(MSG& message) {

@@ -22,6 +22,12 @@ public:
     void SetClientSize(int width, int height);
 
     void AddComponent(TControl* control);
+    // Keeps a component that is no window (timer, menu, player) until the form goes.
+    template <class T>
+    T* Own(T* component) {
+        owned_.emplace_back(component);
+        return component;
+    }
     // Attaches the menu and builds its bar from the items declared so far.
     void SetMenu(TMainMenu* menu);
     TMainMenu* Menu() const { return menu_; }
@@ -41,6 +47,7 @@ private:
     void RestoreFocus();
 
     std::vector<TControl*> components_;
+    std::vector<std::unique_ptr<TObject>> owned_;
     std::vector<TControl*> tabOrder_;
     TMainMenu* menu_ = nullptr;
     HWND lastFocus_ = nullptr;

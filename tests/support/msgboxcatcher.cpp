@@ -40,18 +40,29 @@ std::vector<AnsiString> MessageBoxCatcher::Texts() const {
     return texts;
 }
 
+// A box is answered when it first becomes active, and what it said is kept
+// when it goes, once its texts are surely set.
 LRESULT CALLBACK MessageBoxCatcher::Hook(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HCBT_ACTIVATE && activeCatcher && IsDialog(reinterpret_cast<HWND>(wParam)))
-        activeCatcher->Handle(reinterpret_cast<HWND>(wParam));
+    auto window = reinterpret_cast<HWND>(wParam);
+    if (activeCatcher && (code == HCBT_ACTIVATE || code == HCBT_DESTROYWND) && IsDialog(window)) {
+        if (code == HCBT_ACTIVATE)
+            activeCatcher->AnswerBox(window);
+        else
+            activeCatcher->RecordBox(window);
+    }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-void MessageBoxCatcher::Handle(HWND box) {
-    if (GetPropW(box, L"Answered")) return;
-    SetPropW(box, L"Answered", reinterpret_cast<HANDLE>(1));
+void MessageBoxCatcher::RecordBox(HWND box) {
+    if (!GetPropW(box, L"Answered")) return;
     HWND prompt = GetDlgItem(box, kMessageTextId);
     if (!prompt) prompt = GetDlgItem(box, kInputPromptId);
     boxes_.push_back({WindowText(box), prompt ? WindowText(prompt) : AnsiString()});
+}
+
+void MessageBoxCatcher::AnswerBox(HWND box) {
+    if (GetPropW(box, L"Answered")) return;
+    SetPropW(box, L"Answered", reinterpret_cast<HANDLE>(1));
     Reply reply{IDOK, std::nullopt};
     if (!replies_.empty()) {
         reply = replies_.front();

@@ -36,7 +36,8 @@ private:
         std::optional<AnsiString> Typed;
     };
     static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam);
-    void Handle(HWND box);
+    void AnswerBox(HWND box);
+    void RecordBox(HWND box);
 
     HHOOK hook_;
     std::deque<Reply> replies_;

@@ -1,0 +1,293 @@
+// The records table window and its grid, in-process.
+#include <windows.h>
+
+#include "records_entries.h"
+#include "trainer/Unit11.h"
+#include "trainer_fixture.h"
+
+namespace {
+
+class RecordsWindowTest : public TrainerTest {
+protected:
+    void SetUp() override {
+        TrainerTest::SetUp();
+        RangeText = "20";
+        Form11->RadioButton1->SetChecked(true);
+    }
+    void TearDown() override {
+        RangeText = "20";
+        Form11->RadioButton1->SetChecked(true);
+        Form11->Hide();
+        TrainerTest::TearDown();
+    }
+
+    static TStringGrid* Grid() { return Form11->StringGrid1; }
+
+    // The cells of one column below the header.
+    static std::vector<AnsiString> Column(int col) {
+        std::vector<AnsiString> cells;
+        for (int row = 1; row < Grid()->RowCount(); ++row) cells.push_back(Grid()->Cell(col, row));
+        return cells;
+    }
+
+    static void ExpectHeaderAndOneEmptyRow() {
+        ASSERT_EQ(2, Grid()->RowCount());
+        EXPECT_EQ("N\tNikName\tФИО\tTime\tкол-во\tДата\tОшибок\r\n\t\t\t\t\t\t", Grid()->CellsText());
+    }
+
+    static void WriteThreeEntries() {
+        WriteTable({MakeEntry({.Nick = "a", .TimePerPoint = 30}), MakeEntry({.Nick = "b", .TimePerPoint = 10}),
+                    MakeEntry({.Nick = "c", .TimePerPoint = 20})});
+    }
+};
+
+TEST_F(RecordsWindowTest, EachEntryFillsOneNumberedRow) {
+    WriteTable({MakeEntry({.Nick = "pupil", .FullName = "Иванов Петр", .TimePerPoint = 375, .Score = 21,
+                           .EndTime = "07-03-2013 00:05:03", .Errors = -1}),
+                MakeEntry({.Nick = "b", .TimePerPoint = 400}), MakeEntry({.Nick = "c", .TimePerPoint = 500})});
+    FillRecordsTable();
+    EXPECT_EQ("Таблица рекордов в интервале (0-20)", Form11->Caption());
+    ASSERT_EQ(4, Grid()->RowCount());
+    EXPECT_EQ((std::vector<AnsiString>{"1", "2", "3"}), Column(0));
+    const std::vector<AnsiString> header{"N", "NikName", "ФИО", "Time", "кол-во", "Дата", "Ошибок"};
+    const std::vector<AnsiString> first{"1", "pupil", "Иванов Петр", "375", "21", "07-03-2013 00:05:03", "-1"};
+    for (int col = 0; col < 7; ++col) {
+        EXPECT_EQ(header[col], Grid()->Cell(col, 0));
+        EXPECT_EQ(first[col], Grid()->Cell(col, 1));
+    }
+    EXPECT_EQ(1, Grid()->Row());
+    EXPECT_EQ(1, Grid()->Col());
+}
+
+TEST_F(RecordsWindowTest, TableWithoutEntriesLeavesNothingOfAnEarlierFill) {
+    struct Case {
+        const char* name;
+        bool fileExists;
+    };
+    for (const Case c : {Case{"missing table", false}, Case{"empty table", true}}) {
+        SCOPED_TRACE(c.name);
+        WriteThreeEntries();
+        FillRecordsTable();
+        ASSERT_EQ(4, Grid()->RowCount());
+        RangeText = "99";
+        if (c.fileExists) WriteTable({});
+        FillRecordsTable();
+        EXPECT_EQ("Таблица рекордов в интервале (0-99)", Form11->Caption());
+        ExpectHeaderAndOneEmptyRow();
+        DeleteFileW(ToWide(RecordsFile()).c_str());
+        RangeText = "20";
+    }
+}
+
+TEST_F(RecordsWindowTest, PartialTrailingEntryIsNotShown) {
+    WriteTable({MakeEntry({.Nick = "a"}), MakeEntry({.Nick = "b"})}, AnsiString(300, 'x'));
+    FillRecordsTable();
+    EXPECT_EQ((std::vector<AnsiString>{"a", "b"}), Column(1));
+}
+
+// Eleven entries named p0 to p10 at their places, with the given fields changed.
+std::vector<RecordsEntry> ElevenEntries(std::initializer_list<std::pair<int, EntryFields>> changed) {
+    std::vector<RecordsEntry> entries;
+    for (int place = 0; place <= 10; ++place) {
+        AnsiString nick = "p";
+        nick += IntToStr(place);
+        entries.push_back(MakeEntry({.Nick = nick, .FullName = "Я", .TimePerPoint = 900 + place}));
+    }
+    for (const auto& [place, fields] : changed) entries[place] = MakeEntry(fields);
+    return entries;
+}
+
+TEST_F(RecordsWindowTest, RowsFollowTheCheckedOrder) {
+    struct Case {
+        const char* name;
+        TRadioButton* order;
+        std::vector<RecordsEntry> entries;
+        int col;
+        std::vector<AnsiString> expectedTop;
+    };
+    const Case cases[] = {
+        {"times compared as numbers", Form11->RadioButton1,
+         {MakeEntry({.TimePerPoint = 100000}), MakeEntry({.TimePerPoint = 5}), MakeEntry({.TimePerPoint = 20000})},
+         3, {"5", "20000", "100000"}},
+        {"equal times by place as text", Form11->RadioButton1,
+         ElevenEntries({{2, {.Nick = "two", .TimePerPoint = 7}}, {10, {.Nick = "ten", .TimePerPoint = 7}}}), 1,
+         {"ten", "two", "p0"}},
+        {"nicks ignore case, a prefix first", Form11->RadioButton3,
+         ElevenEntries({{0, {.Nick = "Ann"}}, {2, {.Nick = "anna"}}, {10, {.Nick = "Anna"}}}), 1,
+         {"Ann", "Anna", "anna", "p1"}},
+        {"full names, Latin before Cyrillic", Form11->RadioButton4,
+         {MakeEntry({.FullName = "Петров"}), MakeEntry({.FullName = "иванов"}), MakeEntry({.FullName = "Петр"}),
+          MakeEntry({.FullName = "Ёлкин"}), MakeEntry({.FullName = "Zorro"})},
+         2, {"Zorro", "Ёлкин", "иванов", "Петр", "Петров"}},
+        {"dates in file order", Form11->RadioButton2,
+         {MakeEntry({.EndTime = "09-03-2013 10:00:00"}), MakeEntry({.EndTime = "01-01-2012 10:00:00"}),
+          MakeEntry({.EndTime = "05-05-2014 10:00:00"})},
+         5, {"09-03-2013 10:00:00", "01-01-2012 10:00:00", "05-05-2014 10:00:00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteTable(c.entries);
+        c.order->SetChecked(true);
+        FillRecordsTable();
+        ASSERT_EQ(static_cast<int>(c.entries.size()) + 1, Grid()->RowCount());
+        std::vector<AnsiString> cells = Column(c.col);
+        cells.resize(c.expectedTop.size());
+        EXPECT_EQ(c.expectedTop, cells);
+    }
+}
+
+TEST_F(RecordsWindowTest, ClickingAnotherOrderRefillsFromTheFirstCell) {
+    WriteThreeEntries();
+    FillRecordsTable();
+    EXPECT_EQ((std::vector<AnsiString>{"b", "c", "a"}), Column(1));
+    Grid()->SetRow(3);
+    Grid()->SetCol(4);
+
+    SendMessageW(Form11->RadioButton3->Handle(), BM_CLICK, 0, 0);
+    EXPECT_TRUE(Form11->RadioButton3->Checked());
+    EXPECT_FALSE(Form11->RadioButton1->Checked());
+    EXPECT_EQ((std::vector<AnsiString>{"a", "b", "c"}), Column(1));
+    EXPECT_EQ(1, Grid()->Row());
+    EXPECT_EQ(1, Grid()->Col());
+
+    // The order already checked: nothing happens.
+    Grid()->SetRow(2);
+    SendMessageW(Form11->RadioButton3->Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(2, Grid()->Row());
+    EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+TEST_F(RecordsWindowTest, UnopenableTableRaisesAfterClearingTheGrid) {
+    WriteThreeEntries();
+    FillRecordsTable();
+    RangeText = "9";
+    WriteThreeEntries();
+    const ReadOnlyFile readOnly(RecordsFile());
+    ASSERT_TRUE(readOnly.Holds());
+    EXPECT_EQ(kFileNotOpen, IoErrorCode(FillRecordsTable));
+    EXPECT_EQ("Таблица рекордов в интервале (0-9)", Form11->Caption());
+    ExpectHeaderAndOneEmptyRow();
+}
+
+TEST_F(RecordsWindowTest, MenuCommandFillsAndShowsTheWindow) {
+    WriteThreeEntries();
+    Form1->N11->Click();
+    EXPECT_TRUE(Form11->Visible());
+    EXPECT_EQ(4, Grid()->RowCount());
+    Form11->Button1->OnClick(Form11->Button1);
+    EXPECT_FALSE(Form11->Visible());
+}
+
+// The grid of the records window as a control.
+class RecordsGridTest : public RecordsWindowTest {
+protected:
+    void SetUp() override {
+        RecordsWindowTest::SetUp();
+        std::vector<RecordsEntry> entries(40, MakeEntry({.Nick = "n"}));
+        WriteTable(entries);
+        FillRecordsTable();
+        Form11->Show();
+        Grid()->SetFocus();
+    }
+
+    static void Key(WPARAM key, bool control = false) {
+        BYTE state[256];
+        GetKeyboardState(state);
+        state[VK_CONTROL] = control ? 0x80 : 0;
+        SetKeyboardState(state);
+        SendMessageW(Grid()->Handle(), WM_KEYDOWN, key, 0);
+        state[VK_CONTROL] = 0;
+        SetKeyboardState(state);
+    }
+
+    // A point inside the cell on the screen.
+    static LPARAM CellPoint(int col, int row) {
+        int x = 5;
+        for (int c = 0; c < col; ++c) x += Grid()->ColWidth(c) + 1;
+        const int y = (row == 0 ? 0 : row - Grid()->TopRow() + 1) * (Grid()->DefaultRowHeight() + 1) + 5;
+        return MAKELPARAM(x, y);
+    }
+
+    static POINT CurrentCellFromOutside() {
+        const LRESULT cell = SendMessageW(Grid()->Handle(), TStringGrid::CurrentCellMessage(), 0, 0);
+        return {LOWORD(cell), HIWORD(cell)};
+    }
+};
+
+TEST_F(RecordsGridTest, KeysMoveTheCurrentCellWithinTheDataCells) {
+    EXPECT_EQ(DLGC_WANTARROWS, SendMessageW(Grid()->Handle(), WM_GETDLGCODE, 0, 0));
+    struct Step {
+        WPARAM key;
+        bool control;
+        int col, row;
+    };
+    const Step steps[] = {
+        {VK_LEFT, false, 1, 1},  {VK_UP, false, 1, 1},    {VK_RIGHT, false, 2, 1}, {VK_DOWN, false, 2, 2},
+        {VK_END, false, 6, 2},   {VK_RIGHT, false, 6, 2}, {VK_HOME, false, 1, 2},  {VK_END, true, 1, 40},
+        {VK_DOWN, false, 1, 40}, {VK_HOME, true, 1, 1},
+    };
+    for (const Step& step : steps) {
+        Key(step.key, step.control);
+        EXPECT_EQ(step.col, Grid()->Col()) << "key " << step.key;
+        EXPECT_EQ(step.row, Grid()->Row()) << "key " << step.key;
+    }
+    Key(VK_NEXT);
+    const int page = Grid()->Row() - 1;
+    EXPECT_GT(page, 5);
+    EXPECT_EQ(2, Grid()->TopRow());
+    Key(VK_PRIOR);
+    EXPECT_EQ(1, Grid()->Row());
+    EXPECT_EQ(1, Grid()->TopRow());
+}
+
+TEST_F(RecordsGridTest, ScrollBarShowsOnlyWhenRowsDoNotFit) {
+    EXPECT_TRUE(GetWindowLongW(Grid()->Handle(), GWL_STYLE) & WS_VSCROLL);
+    Grid()->SetRow(40);
+    EXPECT_EQ(40, Grid()->Row());
+    EXPECT_GT(Grid()->TopRow(), 1);
+    SendMessageW(Grid()->Handle(), WM_VSCROLL, SB_TOP, 0);
+    EXPECT_EQ(1, Grid()->TopRow());
+
+    WriteThreeEntries();
+    FillRecordsTable();
+    EXPECT_FALSE(GetWindowLongW(Grid()->Handle(), GWL_STYLE) & WS_VSCROLL);
+}
+
+TEST_F(RecordsGridTest, ClickSelectsACellAndDragARange) {
+    const HWND grid = Grid()->Handle();
+    SendMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, CellPoint(2, 3));
+    SendMessageW(grid, WM_MOUSEMOVE, MK_LBUTTON, CellPoint(4, 5));
+    SendMessageW(grid, WM_LBUTTONUP, 0, CellPoint(4, 5));
+    EXPECT_EQ(2, Grid()->Col());
+    EXPECT_EQ(3, Grid()->Row());
+    const TGridRect selection = Grid()->Selection();
+    EXPECT_EQ((std::vector<int>{2, 3, 4, 5}),
+              (std::vector<int>{selection.Left, selection.Top, selection.Right, selection.Bottom}));
+    EXPECT_EQ(Grid()->Handle(), GetFocus());
+    EXPECT_EQ(2, CurrentCellFromOutside().x);
+    EXPECT_EQ(3, CurrentCellFromOutside().y);
+
+    // The fixed cells are not selected; moving the mouse without a press does nothing.
+    SendMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, CellPoint(0, 0));
+    SendMessageW(grid, WM_LBUTTONUP, 0, CellPoint(0, 0));
+    SendMessageW(grid, WM_MOUSEMOVE, 0, CellPoint(6, 9));
+    EXPECT_EQ(2, Grid()->Col());
+    EXPECT_EQ(3, Grid()->Row());
+    EXPECT_EQ(5, Grid()->Selection().Bottom);
+}
+
+TEST_F(RecordsGridTest, WindowTextHoldsEveryCell) {
+    WriteTable({MakeEntry({.Nick = "Ёж", .FullName = "Ежов", .TimePerPoint = 5, .Score = 2, .EndTime = "t"})});
+    FillRecordsTable();
+    wchar_t text[256] = {};
+    const int length = GetWindowTextW(Grid()->Handle(), text, 256);
+    const std::wstring expected = L"N\tNikName\tФИО\tTime\tкол-во\tДата\tОшибок\r\n1\tЁж\tЕжов\t5\t2\tt\t0";
+    EXPECT_EQ(expected, text);
+    EXPECT_EQ(static_cast<int>(expected.size()), length);
+    EXPECT_EQ(static_cast<LRESULT>(expected.size()), SendMessageW(Grid()->Handle(), WM_GETTEXTLENGTH, 0, 0));
+    // A short buffer gets the beginning.
+    EXPECT_EQ(3, GetWindowTextW(Grid()->Handle(), text, 4));
+    EXPECT_EQ(std::wstring(L"N\tN"), text);
+}
+
+}  // namespace
