@@ -36,6 +36,7 @@ XVFB_PID=""
 # Starts Xvfb on a free display unless one is given.
 start_xvfb() {
     local fd_file="$BUILD/xvfb.display"
+    mkdir -p "$BUILD"
     rm -f "$fd_file"
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
     XVFB_PID=$!
@@ -44,6 +45,7 @@ start_xvfb() {
         [ -s "$fd_file" ] && break
         sleep 0.1
     done
+    [ -s "$fd_file" ] || { echo "xvfb: no display came up" >&2; return 1; }
     export DISPLAY=":$(head -1 "$fd_file")"
 }
 

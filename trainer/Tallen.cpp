@@ -12,7 +12,9 @@
 #include "trainer/Unit8.h"
 #include "trainer/Unit9.h"
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+namespace {
+
+void TrainerMain() {
     Application->Initialize();
     Application->CreateForm(Form1);
     Application->CreateForm(Form2);
@@ -27,5 +29,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     Application->CreateForm(Form11);
     Application->CreateForm(Form12);
     Application->Run();
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    TrainerMain();
     return 0;
 }

@@ -139,7 +139,7 @@ void ScoreRightAnswer() {
         PlayDrillSound("BONUS");
         RightStreak = 0;
         DrillScore += BonusPoints;
-        Form1->StaticText8->SetCaption("+" + IntToStr(BonusPoints));
+        Form1->StaticText8->SetCaption(AnsiString("+") + IntToStr(BonusPoints));
     }
     Form1->Edit1->SetText("");
     Form1->StaticText4->SetCaption(IntToStr(DrillScore));
@@ -162,7 +162,7 @@ void ScoreWrongAnswer() {
         WrongStreak = 0;
         PlayDrillSound("-BONUS");
         DrillScore -= PenaltyPoints;
-        Form1->StaticText8->SetCaption("-" + IntToStr(PenaltyPoints));
+        Form1->StaticText8->SetCaption(AnsiString("-") + IntToStr(PenaltyPoints));
     }
     Form1->Edit1->SetText("");
     Form1->StaticText4->SetCaption(IntToStr(DrillScore));

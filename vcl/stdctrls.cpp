@@ -96,7 +96,8 @@ TComboBox::TComboBox(TWinControl* parent, const char* name, TBounds bounds, cons
                      const TLook& look)
     : TControl(parent, name, {bounds.Left, bounds.Top, bounds.Width, bounds.Height + 160}, look) {
     CreateWindowOf(L"ComboBox", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP);
-    COMBOBOXINFO info{sizeof(info)};
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof(info);
     GetComboBoxInfo(handle_, &info);
     SetWindowSubclass(info.hwndItem, EditProc, 0, reinterpret_cast<DWORD_PTR>(this));
     SetText(text);

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "trainer/Unit11.h"
+#include "trainer/Unit2.h"
 #include "trainer/Unit4.h"
 #include "trainer_fixture.h"
 #include "util/mysys.h"
@@ -331,4 +332,25 @@ TEST_F(DrillTest, LoginIsRefusedWhileADrillRuns) {
     EXPECT_EQ("pupil", nickDuringDrill);
     std::vector<AnsiString> texts = boxes_.Texts();
     EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), "Сначала закончите тренировку"));
+}
+
+TEST_F(DrillTest, SoundsPlayFromTheProgramsSoundFolder) {
+    AnsiString programFolder = ProgramFolder;
+    ProgramFolder = folder_.Path();
+    ASSERT_TRUE(ForceFolderPath(folder_.File("sound")));
+    SoundMuted = false;
+    EXPECT_NO_THROW(PlayDrillSound("BONUS"));  // no file: no sound
+
+    WriteWholeFile(folder_.File("sound\\ERROR.wav"), "not a wave file");
+    EXPECT_THROW(PlayDrillSound("ERROR"), EMCIDeviceError);
+    SoundMuted = true;
+    EXPECT_NO_THROW(PlayDrillSound("ERROR"));
+
+    ProgramFolder = programFolder;
+    SoundMuted = false;
+    if (SoundDevicePresent()) {
+        EXPECT_NO_THROW(PlayDrillSound("THEEND"));
+        EXPECT_TRUE(Form2->MediaPlayer1->IsOpen());
+        EXPECT_EQ(ProgramFolder + "sound\\THEEND.wav", Form2->MediaPlayer1->FileName);
+    }
 }

@@ -32,6 +32,7 @@ public:
         Application->CreateForm(Form10);
         Application->CreateForm(Form11);
         Application->CreateForm(Form12);
+        ASSERT_NE(nullptr, Form1->Handle()) << "windows cannot be created: is DISPLAY set?";
         Form1->Show();
     }
     void TearDown() override { ClearTrainerRegistry(); }
