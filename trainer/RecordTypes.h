@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "vcl/files.h"
 #include "vcl/sysutils.h"
 
 #pragma pack(push, 1)
@@ -56,3 +57,19 @@ static_assert(sizeof(UserProfile) == 468);
 static_assert(offsetof(UserProfile, TotalSeconds) == 460 && offsetof(UserProfile, TotalScore) == 464);
 static_assert(sizeof(RecordsEntry) == 780 && offsetof(RecordsEntry, Errors) == 776);
 static_assert(sizeof(OldRecordsEntry) == 776);
+
+// Visits every whole record of a file in order: the open and the close ignore
+// errors, the end tests and the reads raise them (a file that cannot be opened
+// fails at its first end test).
+template <class Record, class Visit>
+void ForEachWholeRecord(const AnsiString& path, Visit visit) {
+    RecordFile file(sizeof(Record));
+    file.Assign(path);
+    file.Reset(IoChecks::Off);
+    Record record;
+    while (!file.Eof(IoChecks::On)) {
+        file.Read(&record, IoChecks::On);
+        visit(record);
+    }
+    file.Close(IoChecks::Off);
+}

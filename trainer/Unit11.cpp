@@ -58,15 +58,7 @@ AnsiString WorkLine(const RecordsEntry& entry) {
 // One work line per whole entry of the table, in file order; I/O errors are raised.
 std::vector<AnsiString> ReadWorkLines(const AnsiString& table) {
     std::vector<AnsiString> lines;
-    RecordFile file(sizeof(RecordsEntry));
-    file.Assign(table);
-    file.Reset(IoChecks::Off);
-    RecordsEntry entry;
-    while (!file.Eof(IoChecks::On)) {
-        file.Read(&entry, IoChecks::On);
-        lines.push_back(WorkLine(entry));
-    }
-    file.Close(IoChecks::Off);
+    ForEachWholeRecord<RecordsEntry>(table, [&](const RecordsEntry& entry) { lines.push_back(WorkLine(entry)); });
     return lines;
 }
 

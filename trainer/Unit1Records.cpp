@@ -20,22 +20,6 @@ void PutRewriteCopyInPlace(const AnsiString& copy, const AnsiString& table) {
 
 namespace {
 
-// Reads every whole entry of a table; a missing table has none.
-template <class Entry>
-std::vector<Entry> ReadWholeEntries(const AnsiString& path) {
-    std::vector<Entry> entries;
-    RecordFile file(sizeof(Entry));
-    file.Assign(path);
-    file.Reset(IoChecks::Off);
-    Entry entry;
-    while (!file.Eof(IoChecks::On)) {
-        file.Read(&entry, IoChecks::On);
-        entries.push_back(entry);
-    }
-    file.Close(IoChecks::Off);
-    return entries;
-}
-
 // The old entry's texts and numbers copied into the buffer, text by its length
 // byte and characters, so the bytes after a text keep what the buffer held.
 void CopyOldEntry(const OldRecordsEntry& old, RecordsEntry& entry) {
@@ -125,18 +109,13 @@ void ConvertOldRecords(const AnsiString& folder, const AnsiString& fileName) {
     AnsiString work = folder + stem + ".converting";
 
     std::vector<RecordsEntry> entries;
-    if (FileExists(current)) entries = ReadWholeEntries<RecordsEntry>(current);
+    if (FileExists(current))
+        ForEachWholeRecord<RecordsEntry>(current, [&](const RecordsEntry& entry) { entries.push_back(entry); });
     RecordsEntry buffer{};
-    RecordFile oldFile(sizeof(OldRecordsEntry));
-    oldFile.Assign(old);
-    oldFile.Reset(IoChecks::Off);
-    OldRecordsEntry oldEntry;
-    while (!oldFile.Eof(IoChecks::On)) {
-        oldFile.Read(&oldEntry, IoChecks::On);
+    ForEachWholeRecord<OldRecordsEntry>(old, [&](const OldRecordsEntry& oldEntry) {
         CopyOldEntry(oldEntry, buffer);
         entries.push_back(buffer);
-    }
-    oldFile.Close(IoChecks::Off);
+    });
 
     RecordFile workFile(sizeof(RecordsEntry));
     workFile.Assign(work);

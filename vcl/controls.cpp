@@ -73,13 +73,8 @@ void TControl::Subclass() { SetWindowSubclass(handle_, SubclassProc, 0, reinterp
 LRESULT CALLBACK TControl::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                         DWORD_PTR data) {
     auto* control = reinterpret_cast<TControl*>(data);
-    LRESULT result = 0;
-    bool handled = false;
-    SafeCall([&] {
-        result = control->WindowProc(message, wParam, lParam);
-        handled = true;
-    });
-    if (!handled) result = DefSubclassProc(window, message, wParam, lParam);
+    LRESULT result = GuardedProc([&] { return control->WindowProc(message, wParam, lParam); },
+                                 [&] { return DefSubclassProc(window, message, wParam, lParam); });
     if (message == WM_NCDESTROY) RemoveWindowSubclass(window, SubclassProc, 0);
     return result;
 }

@@ -52,6 +52,19 @@ class TWinControl;
 // Runs an event handler; an exception that escapes it goes to the application's error box.
 void SafeCall(const std::function<void()>& handler);
 
+// A window procedure's own handling; when it raises, the error box shows and
+// the default handling runs instead.
+template <class Handle, class Default>
+LRESULT GuardedProc(Handle handle, Default fallback) {
+    LRESULT result = 0;
+    bool handled = false;
+    SafeCall([&] {
+        result = handle();
+        handled = true;
+    });
+    return handled ? result : fallback();
+}
+
 class TControl : public TObject {
 public:
     TControl(TWinControl* parent, const char* name, TBounds bounds, const TLook& look);

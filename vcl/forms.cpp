@@ -145,13 +145,8 @@ void TForm::RestoreFocus() {
 
 LRESULT CALLBACK TForm::FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    LRESULT result = 0;
-    bool handled = false;
-    SafeCall([&] {
-        result = form->HandleMessage(message, wParam, lParam);
-        handled = true;
-    });
-    return handled ? result : DefWindowProcW(window, message, wParam, lParam);
+    return GuardedProc([&] { return form->HandleMessage(message, wParam, lParam); },
+                       [&] { return DefWindowProcW(window, message, wParam, lParam); });
 }
 
 LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -177,14 +177,9 @@ void TStringGrid::Changed() {
 
 LRESULT CALLBACK TStringGrid::GridProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* grid = static_cast<TStringGrid*>(FromHandle(window));
-    if (!grid) return DefWindowProcW(window, message, wParam, lParam);
-    LRESULT result = 0;
-    bool handled = false;
-    SafeCall([&] {
-        result = grid->WindowProc(message, wParam, lParam);
-        handled = true;
-    });
-    return handled ? result : DefWindowProcW(window, message, wParam, lParam);
+    auto fallback = [&] { return DefWindowProcW(window, message, wParam, lParam); };
+    if (!grid) return fallback();
+    return GuardedProc([&] { return grid->WindowProc(message, wParam, lParam); }, fallback);
 }
 
 LRESULT TStringGrid::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

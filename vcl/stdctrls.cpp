@@ -136,19 +136,27 @@ LRESULT CALLBACK TComboBox::EditProc(HWND window, UINT message, WPARAM wParam, L
     return DefSubclassProc(window, message, wParam, lParam);
 }
 
-TRadioButton::TRadioButton(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& caption,
-                           const TLook& look)
+TCheckButton::TCheckButton(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& caption,
+                           const TLook& look, DWORD style)
     : TControl(parent, name, bounds, look) {
-    CreateWindowOf(L"Button", BS_RADIOBUTTON | WS_TABSTOP);
+    CreateWindowOf(L"Button", style | WS_TABSTOP);
     SetCaption(caption);
 }
 
-bool TRadioButton::Checked() const { return SendMessageW(handle_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+bool TCheckButton::Checked() const { return SendMessageW(handle_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+bool TCheckButton::SetMark(bool checked) {
+    if (Checked() == checked) return false;
+    SendMessageW(handle_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    return true;
+}
+
+TRadioButton::TRadioButton(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& caption,
+                           const TLook& look)
+    : TCheckButton(parent, name, bounds, caption, look, BS_RADIOBUTTON) {}
 
 void TRadioButton::SetChecked(bool checked) {
-    if (Checked() == checked) return;
-    SendMessageW(handle_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-    if (!checked) return;
+    if (!SetMark(checked) || !checked) return;
     for (HWND sibling = GetWindow(GetParent(handle_), GW_CHILD); sibling; sibling = GetWindow(sibling, GW_HWNDNEXT))
         if (auto* radio = dynamic_cast<TRadioButton*>(FromHandle(sibling)); radio && radio != this)
             radio->SetChecked(false);
@@ -161,17 +169,10 @@ void TRadioButton::Command(WORD code) {
 
 TCheckBox::TCheckBox(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& caption,
                      const TLook& look)
-    : TControl(parent, name, bounds, look) {
-    CreateWindowOf(L"Button", BS_CHECKBOX | WS_TABSTOP);
-    SetCaption(caption);
-}
-
-bool TCheckBox::Checked() const { return SendMessageW(handle_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+    : TCheckButton(parent, name, bounds, caption, look, BS_CHECKBOX) {}
 
 void TCheckBox::SetChecked(bool checked) {
-    if (Checked() == checked) return;
-    SendMessageW(handle_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-    Click();
+    if (SetMark(checked)) Click();
 }
 
 void TCheckBox::Command(WORD code) {

@@ -74,29 +74,37 @@ private:
     static LRESULT CALLBACK EditProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 };
 
+// A button with a check mark: the base of radio buttons and check boxes.
+class TCheckButton : public TControl {
+public:
+    bool Checked() const;
+    bool TabStop() const override { return true; }
+
+protected:
+    TCheckButton(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& caption,
+                 const TLook& look, DWORD style);
+    // Sets the mark; true when it changed.
+    bool SetMark(bool checked);
+};
+
 // A radio button; checking one unchecks the others of the same parent.
-class TRadioButton : public TControl {
+class TRadioButton : public TCheckButton {
 public:
     TRadioButton(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& caption,
                  const TLook& look = {});
-
-    bool Checked() const;
     // Checking runs OnClick when the state changes.
     void SetChecked(bool checked);
-    bool TabStop() const override { return true; }
 
 protected:
     void Command(WORD code) override;
 };
 
-class TCheckBox : public TControl {
+class TCheckBox : public TCheckButton {
 public:
     TCheckBox(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& caption,
               const TLook& look = {});
-
-    bool Checked() const;
+    // A change of the mark runs OnClick.
     void SetChecked(bool checked);
-    bool TabStop() const override { return true; }
 
 protected:
     void Command(WORD code) override;
