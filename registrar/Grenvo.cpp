@@ -1,4 +1,70 @@
-// Placeholder until the registrar is built.
+// The registrar: marks the trainer beside it to be started by Windows with administrator rights.
 #include <windows.h>
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return 0; }
+#include <cstdio>
+
+#include "util/mysys.h"
+#include "vcl/dialogs.h"
+#include "vcl/files.h"
+#include "vcl/registry.h"
+
+namespace {
+
+const char kLayersKey[] = "Software\\Microsoft\\Windows NT\\CurrentVersion\\AppCompatFlags\\Layers";
+const char kRunAsAdminLayers[] = "~ RUNASADMIN RUNASINVOKER";
+
+// Writes the compatibility value for the target and reports whether it is there afterwards.
+void RegisterTrainer(const AnsiString& target)
+{
+    TRegistry registry(KEY_ALL_ACCESS);
+    registry.RootKey = HKEY_CURRENT_USER;
+    if (registry.OpenKey(kLayersKey, true)) registry.WriteString(target, kRunAsAdminLayers);
+    registry.CloseKey();
+    const bool registered = registry.OpenKey(kLayersKey, true) && registry.ValueExists(target);
+    ShowMessage(registered ? "Grenvo ok" : "Ошибка регистрации ADM");
+}
+
+void RegistrarMain()
+{
+    InitProgramFolder();
+    const AnsiString target = ProgramFolder + "Tallen.exe";
+    if (!FileExists(target)) {
+        ShowMessage("Нет файла:" + target);
+        return;
+    }
+    RegisterTrainer(target);
+}
+
+AnsiString ProgramFileName()
+{
+    wchar_t path[MAX_PATH];
+    const std::wstring file(path, GetModuleFileNameW(nullptr, path, MAX_PATH));
+    return FromWide(file.substr(file.find_last_of(L'\\') + 1));
+}
+
+// The run time's report of an error that nothing handled; the code address given is RegistrarMain's.
+int ReportUnhandledError(const char* kind, const Exception& error)
+{
+    char address[32];
+    std::snprintf(address, sizeof(address), "%p", reinterpret_cast<void*>(&RegistrarMain));
+    AnsiString message = error.Message();
+    if (message.empty() || message.back() != '.') message += '.';
+    const AnsiString text =
+        AnsiString("Exception ") + kind + " in module " + ProgramFileName() + " at " + address + ".\n" + message;
+    MessageBoxAnsi(nullptr, text, "Application Error", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+    return 1;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+{
+    try {
+        RegistrarMain();
+    } catch (const ERegistryException& error) {
+        return ReportUnhandledError("ERegistryException", error);
+    } catch (const Exception& error) {
+        return ReportUnhandledError("Exception", error);
+    }
+    return 0;
+}

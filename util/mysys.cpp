@@ -2,8 +2,14 @@
 
 #include <windows.h>
 #include <mmsystem.h>
+#include <objidl.h>
+#include <shellapi.h>
+#include <shlobj.h>
+#include <wrl/client.h>
 
+#include "vcl/forms.h"
 #include "vcl/masks.h"
+#include "vcl/registry.h"
 
 AnsiString ProgramFolder;
 
@@ -242,3 +248,169 @@ void SetFileModeReadOnly() { FileOpenMode = 0; }
 void SetFileModeReadWrite() { FileOpenMode = 2; }
 
 bool SoundDevicePresent() { return waveOutGetNumDevs() > 0; }
+
+// ---- Shell services ----
+
+uint32_t LastExitCode = 0;
+
+namespace {
+
+using Microsoft::WRL::ComPtr;
+
+const char kMachineShellFoldersKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\explorer\\Shell Folders";
+const char kUserShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+constexpr UINT kPickFolderFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT | BIF_EDITBOX | BIF_NEWDIALOGSTYLE;
+
+// The first selection of the folder dialog; set for the length of one PickFolder call.
+std::wstring PickFolderStart;
+
+int CALLBACK PickFolderCallback(HWND dialog, UINT message, LPARAM, LPARAM)
+{
+    if (message == BFFM_INITIALIZED) {
+        const wchar_t* start = PickFolderStart.empty() ? nullptr : PickFolderStart.c_str();
+        SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(start));
+    }
+    return 0;
+}
+
+// Disables the visible, enabled top-level windows of the thread and enables exactly those again at the end.
+class ThreadWindowsDisabled {
+public:
+    ThreadWindowsDisabled() { EnumThreadWindows(GetCurrentThreadId(), DisableOne, reinterpret_cast<LPARAM>(this)); }
+    ~ThreadWindowsDisabled()
+    {
+        for (HWND window : disabled_) EnableWindow(window, TRUE);
+    }
+    ThreadWindowsDisabled(const ThreadWindowsDisabled&) = delete;
+    ThreadWindowsDisabled& operator=(const ThreadWindowsDisabled&) = delete;
+
+private:
+    static BOOL CALLBACK DisableOne(HWND window, LPARAM self)
+    {
+        if (IsWindowVisible(window) && IsWindowEnabled(window)) {
+            EnableWindow(window, FALSE);
+            reinterpret_cast<ThreadWindowsDisabled*>(self)->disabled_.push_back(window);
+        }
+        return TRUE;
+    }
+
+    std::vector<HWND> disabled_;
+};
+
+// The chosen item of the dialog, or nullptr when the user cancelled.
+PIDLIST_ABSOLUTE BrowseForFolder(HWND owner, wchar_t* displayName)
+{
+    BROWSEINFOW request{};
+    request.hwndOwner = owner;
+    request.pszDisplayName = displayName;
+    request.lpszTitle = L"Select Folder";
+    request.ulFlags = kPickFolderFlags;
+    request.lpfn = PickFolderCallback;
+    ThreadWindowsDisabled disabled;
+    return SHBrowseForFolderW(&request);
+}
+
+// The platform's COM error: the system's text for the failure code.
+void ComCheck(HRESULT result)
+{
+    if (SUCCEEDED(result)) return;
+    wchar_t* text = nullptr;
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                   nullptr, static_cast<DWORD>(result), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring message = text ? text : L"";
+    LocalFree(text);
+    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r')) message.pop_back();
+    throw Exception(message.empty() ? "COM error " + IntToStr(static_cast<uint32_t>(result)) : FromWide(message));
+}
+
+HWND ApplicationWindow() { return Application->MainForm ? Application->MainForm->Handle() : nullptr; }
+
+bool OpenThroughShell(const AnsiString& file, const AnsiString& parameters, const AnsiString& folder, int show)
+{
+    const HINSTANCE result = ShellExecuteW(ApplicationWindow(), L"open", ToWide(file).c_str(),
+                                           ToWide(parameters).c_str(), ToWide(folder).c_str(), show);
+    return reinterpret_cast<INT_PTR>(result) > 32;
+}
+
+// Starts the file as a program in its own folder and waits until it ends.
+bool StartAndWait(const AnsiString& file, const AnsiString& parameters, int show)
+{
+    if (!FileExists(file)) return false;
+    std::wstring commandLine = ToWide("\"" + file + "\" " + parameters);
+    const std::wstring folder = ToWide(FolderPart(file));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = static_cast<WORD>(show);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
+                        CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS, nullptr, folder.empty() ? nullptr : folder.c_str(),
+                        &startup, &process))
+        return false;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD exitCode = 0;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    LastExitCode = exitCode;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}
+
+}  // namespace
+
+bool PickFolder(HWND owner, std::wstring& folder)
+{
+    ComPtr<IMalloc> allocator;
+    if (FAILED(SHGetMalloc(&allocator)) || !allocator) return false;
+    auto* buffer = static_cast<wchar_t*>(allocator->Alloc(MAX_PATH * sizeof(wchar_t)));
+    if (!buffer) return false;
+    PickFolderStart = folder;
+    const PIDLIST_ABSOLUTE chosen = BrowseForFolder(owner, buffer);
+    if (chosen) {
+        SHGetPathFromIDListW(chosen, buffer);
+        allocator->Free(chosen);
+        folder = buffer;
+    }
+    allocator->Free(buffer);
+    PickFolderStart.clear();
+    return chosen != nullptr;
+}
+
+bool HasAdminRights()
+{
+    TRegistry registry(KEY_ALL_ACCESS);
+    registry.RootKey = HKEY_LOCAL_MACHINE;
+    return registry.OpenKey(kMachineShellFoldersKey, false);
+}
+
+AnsiString DesktopFolder()
+{
+    TRegistry registry(KEY_READ);
+    registry.RootKey = HKEY_CURRENT_USER;
+    registry.OpenKey(kUserShellFoldersKey, false);
+    AnsiString desktop;
+    if (registry.ValueExists("Desktop")) desktop = registry.ReadString("Desktop");
+    return WithTrailingBackslash(desktop);
+}
+
+void WriteShortcut(const AnsiString& linkFile, const AnsiString& arguments, const AnsiString& target)
+{
+    ComPtr<IShellLinkW> link;
+    ComCheck(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
+                              IID_PPV_ARGS(&link)));
+    ComPtr<IPersistFile> file;
+    ComCheck(link.As(&file));
+    link->SetArguments(ToWide(arguments).c_str());
+    link->SetPath(ToWide(target).c_str());
+    link->SetWorkingDirectory(ToWide(FolderPart(target)).c_str());
+    file->Save(ToWide(linkFile).c_str(), FALSE);
+}
+
+bool RunProgram(const AnsiString& file, const AnsiString& parameters, const AnsiString& folder, bool wait,
+                int32_t showCommand)
+{
+    LastExitCode = 0;
+    const int show = showCommand == 0 ? SW_SHOWNORMAL : showCommand;
+    if (wait) return StartAndWait(file, parameters, show);
+    return OpenThroughShell(file, parameters, folder.empty() ? FolderPart(file) : folder, show);
+}

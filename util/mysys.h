@@ -1,7 +1,10 @@
 // Folders, files and the sound device.
 #pragma once
 
+#include <windows.h>
+
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "vcl/files.h"
@@ -43,3 +46,28 @@ void SetFileModeReadWrite();
 
 // True when the computer has at least one wave output device.
 bool SoundDevicePresent();
+
+// Shell services.
+
+// The code of the last program run and waited for; 0 at the start of every RunProgram.
+extern uint32_t LastExitCode;
+
+// The folder dialog, modal over the application's windows: on entry the
+// folder is the first selection (empty for none); true and the chosen
+// folder when the user confirms one, false and the folder unchanged otherwise.
+bool PickFolder(HWND owner, std::wstring& folder);
+
+// True when the machine-wide shell folders key opens with full access.
+bool HasAdminRights();
+
+// The current user's desktop folder with one trailing backslash; empty when unknown.
+AnsiString DesktopFolder();
+
+// Writes a shortcut file that starts the target with the arguments, in the target's folder.
+void WriteShortcut(const AnsiString& linkFile, const AnsiString& arguments, const AnsiString& target);
+
+// Without wait, asks the shell to open the file; with wait, starts it as a
+// program, waits for it and keeps its exit code in LastExitCode. A show
+// command of 0 means the normal window state.
+bool RunProgram(const AnsiString& file, const AnsiString& parameters, const AnsiString& folder, bool wait,
+                int32_t showCommand);
