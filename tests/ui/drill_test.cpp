@@ -1,0 +1,359 @@
+// The drill through the running trainer: the goal, the answers with their
+// scoring and correction, the pause, the end with its records entry, and the
+// main window closed during a drill.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "support/testsupport.h"
+#include "ui/accounts.h"
+#include "ui/driver.h"
+#include "ui/records.h"
+
+namespace ui {
+namespace {
+
+const Pupil kPupil{"Petya", "пароль", "Петров Пётр Ильич"};
+const char kRecordsCaption[] = "Таблица рекордов в интервале (0-20)";
+const char kHint[] = "Введите правильный ответ";
+const char kPauseRequest[] = "Решите текущий пример и немного отдохнем";
+const char kPauseText[] = "Нажмите OK для продолжения тренировки или Отмена для  выхода из программы";
+const char kNoNumber[] = "Непонятное число наверное вы написали римскими цифрами , я такие числа не понимаю";
+constexpr int kPromptId = 100;
+constexpr int kGoalEditId = 101;
+// The drill draws the next example at once after an accepted answer; only an
+// example equal to the one before shows no change within this time.
+constexpr DWORD kNextExampleMs = 400;
+
+enum class Input { Keypad, TextAndEnter };
+
+// The main window of a logged-in pupil, driven through a drill.
+class DrillWindow {
+public:
+    DrillWindow(const TrainerProcess& trainer, HWND mainWindow) : trainer_(trainer), window_(mainWindow) {}
+
+    HWND Part(const AnsiString& name) const { return Control(window_, name); }
+    AnsiString Text(const AnsiString& name) const { return ReadText(Part(name)); }
+
+    // Asks for the goal and answers the input box with the text, or with Cancel.
+    void EnterGoal(const std::optional<AnsiString>& typed) const {
+        InvokeMenuItem(window_, "N7");
+        const MessageBoxView box = trainer_.WaitForMessageBox();
+        EXPECT_EQ(box.caption, "Введите число");
+        EXPECT_EQ(ReadText(GetDlgItem(box.window, kPromptId)), "Введите до скольки очков мы с вами работаем");
+        EXPECT_EQ(ReadText(GetDlgItem(box.window, kGoalEditId)), "");
+        if (typed) SetText(GetDlgItem(box.window, kGoalEditId), *typed);
+        PressDialogButton(box, typed ? IDOK : IDCANCEL);
+    }
+
+    // Returns once the first example stands.
+    void Start(const AnsiString& goal) const {
+        EnterGoal(goal);
+        trainer_.AcceptMessageBox("Приготовились!   Удачи!");
+        if (!WaitUntil([&] { return Text("StaticText1") != "?"; }))
+            throw DriverError("no example came after the goal " + goal);
+    }
+
+    int32_t ExpectedResult() const {
+        const AnsiString example = Text("StaticText1");
+        const size_t sign = example.find_first_of("+-", 1);
+        int32_t left = 0, right = 0;
+        if (sign == AnsiString::npos || !ParseInteger(example.substr(0, sign), left) ||
+            !ParseInteger(example.substr(sign + 1), right))
+            throw DriverError("the example \"" + example + "\" is no sum or difference");
+        return example[sign] == '+' ? left + right : left - right;
+    }
+
+    // Posted clicks: they are handled in order, after what was posted before.
+    void TypeOnKeypad(const AnsiString& digits) const {
+        static const std::map<char, const char*> keys = {
+            {'7', "Button1"}, {'8', "Button2"}, {'9', "Button3"}, {'4', "Button4"}, {'5', "Button5"},
+            {'6', "Button6"}, {'1', "Button7"}, {'2', "Button8"}, {'3', "Button9"}, {'0', "Button13"}};
+        for (char digit : digits) ClickButton(Part(keys.at(digit)));
+    }
+
+    // Enters the answer and returns once it has been judged.
+    void Answer(const AnsiString& answer, Input input) const {
+        const AnsiString example = Text("StaticText1"), score = Text("StaticText4");
+        if (input == Input::Keypad) {
+            TypeOnKeypad(answer);
+            ClickButton(Part("Button11"));
+        } else {
+            SetText(Part("Edit1"), answer);
+            PressEnter(Part("Edit1"));
+        }
+        if (!WaitUntil([&] { return Text("StaticText4") != score || !Text("StaticText16").empty(); }))
+            throw DriverError("the answer " + answer + " to " + example + " was not judged");
+    }
+
+    AnsiString RightAnswer() const { return IntToStr(ExpectedResult()); }
+    AnsiString WrongAnswer() const { return IntToStr(ExpectedResult() + 1); }
+
+    void AnswerRight(Input input) const {
+        const AnsiString example = Text("StaticText1");
+        Answer(RightAnswer(), input);
+        AwaitNextExample(example);
+    }
+
+    void AwaitNextExample(const AnsiString& previous) const {
+        WaitUntil([&] { return Text("StaticText1") != previous; }, kNextExampleMs);
+    }
+
+    void ExpectScoring(const AnsiString& step, const AnsiString& score, const AnsiString& errors) const {
+        EXPECT_EQ(Text("StaticText8"), step);
+        EXPECT_EQ(Text("StaticText4"), score);
+        EXPECT_EQ(Text("StaticText6"), errors);
+    }
+
+    // The drill's time on the clock; 0 before its first tick.
+    int32_t ClockSeconds() const {
+        const AnsiString clock = Text("StaticText11");
+        if (clock == "-") return 0;
+        int32_t hours = 0, minutes = 0, seconds = 0;
+        if (clock.size() < 7 || !ParseInteger(clock.substr(0, clock.size() - 6), hours) ||
+            !ParseInteger(clock.substr(clock.size() - 5, 2), minutes) ||
+            !ParseInteger(clock.substr(clock.size() - 2), seconds))
+            throw DriverError("the clock reads \"" + clock + "\"");
+        return hours * 3600 + minutes * 60 + seconds;
+    }
+
+private:
+    const TrainerProcess& trainer_;
+    HWND window_;
+};
+
+class DrillTest : public TrainerTest {
+protected:
+    AnsiString ProfileFile() const { return folder_.File(kPupil.nick + ".vorkel"); }
+    AnsiString RecordsTable() const { return folder_.File("20record.config"); }
+
+    // Creates the pupil, gives the profile these totals and logs in.
+    void LogInWithTotals(const TrainerProcess& trainer, HWND mainWindow, const ProfileTotals& totals) const {
+        CreatePupil(trainer, mainWindow, kPupil);
+        WriteProfileTotals(ProfileFile(), totals);
+        LogIn(trainer, mainWindow, kPupil.nick, kPupil.password);
+    }
+};
+
+TEST_F(DrillTest, ReachingTheGoalStoresTheEntryAndTheTotalsAndSelectsTheNewRow) {
+    // Quicker and slower drills than this one: the new row lands between them.
+    const std::vector<Entry> others = {{"Ann", "Анна", 1, 30, "01-09-2023 10:15:00", 0},
+                                       {"Bob", "Борис", 2, 40, "02-09-2023 10:15:00", 1},
+                                       {"Cid", "Сидор", 99999, 3, "03-09-2023 10:15:00", 9}};
+    AnsiString table;
+    for (const Entry& entry : others) table += EntryBytes(entry);
+    WriteWholeFile(RecordsTable(), table);
+    TrainerProcess trainer(folder_.Path());
+    HWND mainWindow = trainer.WaitForMainWindow();
+    LogInWithTotals(trainer, mainWindow, {100, 40});
+    const DrillWindow drill(trainer, mainWindow);
+
+    drill.Start("3");
+    drill.AnswerRight(Input::Keypad);
+    ASSERT_TRUE(WaitForText(drill.Part("StaticText11"), "0:00:02")) << "the clock does not run";
+    drill.AnswerRight(Input::TextAndEnter);
+    drill.Answer(drill.RightAnswer(), Input::Keypad);
+
+    HWND records = trainer.WaitForWindow(kRecordsCaption);
+    ASSERT_TRUE(WaitForText(drill.Part("StaticText1"), "?")) << "the main window is not reset after the drill";
+    EXPECT_EQ(drill.Text("StaticText8"), "3");
+    EXPECT_EQ(drill.Text("StaticText4"), "0");
+    const int32_t seconds = drill.ClockSeconds();
+    EXPECT_GE(seconds, 2);
+
+    const Entry added{kPupil.nick, kPupil.fullName, seconds * 100 / 3, 3, "", 0};
+    const std::vector<Entry> stored = EntriesOf(ReadWholeFile(RecordsTable()));
+    ASSERT_EQ(stored.size(), others.size() + 1);
+    EXPECT_EQ(std::vector<Entry>(stored.begin(), stored.end() - 1), others);
+    Entry last = stored.back();
+    last.endTime.clear();
+    EXPECT_EQ(last, added);
+    EXPECT_EQ(ReadProfileTotals(ProfileFile()), (ProfileTotals{100 + seconds, 43}));
+
+    HWND grid = Control(records, "StringGrid1");
+    const auto cells = GridCells(grid);
+    ASSERT_EQ(cells.size(), others.size() + 2);
+    int newRow = 0;
+    for (int row = 1; row < static_cast<int>(cells.size()); ++row)
+        if (cells[row].size() > 1 && cells[row][1] == kPupil.nick) newRow = row;
+    ASSERT_GT(newRow, 1) << "the new row must not be the first";
+    const POINT current = GridCurrentCell(grid);
+    EXPECT_EQ(current.x, 1);
+    EXPECT_EQ(current.y, newRow);
+
+    CloseAndExpectCleanExit(trainer, mainWindow);
+}
+
+// Wrong answers first, then a run of right ones, with the default scoring
+// (bonus after 5 right answers, penalty after 2 wrong ones, 2 points each).
+TEST_F(DrillTest, AnswersScoreStepByStepAndWrongOnesMustBeCorrected) {
+    TrainerProcess trainer(folder_.Path());
+    HWND mainWindow = trainer.WaitForMainWindow();
+    LogInWithTotals(trainer, mainWindow, {0, 0});
+    const DrillWindow drill(trainer, mainWindow);
+    drill.Start("5");
+    HWND answerBox = drill.Part("Edit1");
+
+    // Enter on blanks only: they go, and nothing is judged.
+    SetText(answerBox, "   ");
+    TypeChars(answerBox, "\r");
+    ASSERT_TRUE(WaitForText(answerBox, ""));
+    drill.ExpectScoring("0", "0", "");
+    // Enter on the empty box: the right answer typed after it still scores.
+    TypeChars(answerBox, "\r");
+    drill.AnswerRight(Input::Keypad);
+    drill.ExpectScoring("+1", "1", "");
+
+    AnsiString example = drill.Text("StaticText1");
+    drill.Answer(drill.WrongAnswer(), Input::TextAndEnter);
+    drill.ExpectScoring("-1", "0", "1");
+    EXPECT_EQ(drill.Text("StaticText16"), kHint);
+    SetText(answerBox, drill.WrongAnswer());
+    EXPECT_EQ(drill.Text("StaticText16"), kHint) << "another wrong value is no correction";
+    EXPECT_EQ(drill.Text("StaticText1"), example);
+    SetText(answerBox, drill.RightAnswer() + " ");
+    EXPECT_EQ(drill.Text("StaticText16"), "") << "the right result is taken without Enter";
+    EXPECT_EQ(ReadText(answerBox), "");
+    drill.AwaitNextExample(example);
+    drill.ExpectScoring("-1", "0", "1");
+
+    // The run of wrong answers goes on across the correction.
+    example = drill.Text("StaticText1");
+    drill.Answer(drill.WrongAnswer(), Input::Keypad);
+    drill.ExpectScoring("-2", "-2", "2");
+    drill.TypeOnKeypad(drill.RightAnswer());
+    ASSERT_TRUE(WaitForText(drill.Part("StaticText16"), ""));
+    drill.AwaitNextExample(example);
+    drill.ExpectScoring("-2", "-2", "2");
+
+    const struct {
+        const char* step;
+        const char* score;
+    } run[] = {{"+1", "-1"}, {"+1", "0"}, {"+1", "1"}, {"+1", "2"}, {"+2", "4"}};
+    for (const auto& expected : run) {
+        drill.AnswerRight(Input::TextAndEnter);
+        drill.ExpectScoring(expected.step, expected.score, "2");
+    }
+    drill.Answer(drill.RightAnswer(), Input::TextAndEnter);
+    trainer.WaitForWindow(kRecordsCaption);
+    ASSERT_TRUE(WaitForText(drill.Part("StaticText1"), "?"));
+    EXPECT_EQ(drill.Text("StaticText8"), "5") << "the final score after +1";
+    const std::vector<Entry> stored = EntriesOf(ReadWholeFile(RecordsTable()));
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].score, 5);
+    EXPECT_EQ(stored[0].errors, 2);
+
+    CloseAndExpectCleanExit(trainer, mainWindow);
+}
+
+TEST_F(DrillTest, GoalInputRefusesWhatIsNoPositiveNumberAndZeroEndsTheProgram) {
+    const struct {
+        std::optional<AnsiString> typed;  // nothing: Cancel
+        const char* message;
+    } refusals[] = {{"7a", kNoNumber}, {"", kNoNumber}, {std::nullopt, kNoNumber}, {"-3", "Вы что полный двоечник?"}};
+    TrainerProcess trainer(folder_.Path());
+    HWND mainWindow = trainer.WaitForMainWindow();
+    LogInWithTotals(trainer, mainWindow, {0, 0});
+    const DrillWindow drill(trainer, mainWindow);
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.typed.value_or("Cancel"));
+        drill.EnterGoal(refusal.typed);
+        trainer.AcceptMessageBox(refusal.message);
+        EXPECT_EQ(drill.Text("StaticText1"), "?");
+        EXPECT_FALSE(IsWindowEnabled(drill.Part("Edit1")));
+    }
+
+    const AnsiString profile = ReadWholeFile(ProfileFile());
+    drill.EnterGoal("0");
+    trainer.AcceptMessageBox("Ну тогда досвидания!");
+    ASSERT_TRUE(trainer.WaitForExit());
+    EXPECT_EQ(trainer.ExitCode(), 0u);
+    EXPECT_EQ(ReadWholeFile(ProfileFile()), profile);
+    EXPECT_FALSE(FileExistsAt(RecordsTable()));
+}
+
+// Each text reads as 12 and starts a drill; the process object ends the program.
+TEST_F(DrillTest, GoalInputReadsBlanksSignsAndHexadecimal) {
+    for (const char* goal : {" 12", "+12", "$C"}) {
+        SCOPED_TRACE(goal);
+        TrainerProcess trainer(folder_.Path());
+        HWND mainWindow = trainer.WaitForMainWindow();
+        if (!FileExistsAt(ProfileFile())) CreatePupil(trainer, mainWindow, kPupil);
+        LogIn(trainer, mainWindow, kPupil.nick, kPupil.password);
+        const DrillWindow drill(trainer, mainWindow);
+        drill.Start(goal);
+        EXPECT_TRUE(IsWindowEnabled(drill.Part("Edit1")));
+    }
+}
+
+TEST_F(DrillTest, PauseAskedDuringACorrectionComesAfterItAndCancelSavesTheTotals) {
+    TrainerProcess trainer(folder_.Path());
+    HWND mainWindow = trainer.WaitForMainWindow();
+    LogInWithTotals(trainer, mainWindow, {100, 40});
+    const DrillWindow drill(trainer, mainWindow);
+    drill.Start("50");
+
+    AnsiString example = drill.Text("StaticText1");
+    drill.Answer(drill.WrongAnswer(), Input::TextAndEnter);
+    ClickButton(drill.Part("Button10"));
+    trainer.AcceptMessageBox(kPauseRequest);
+    SetText(drill.Part("Edit1"), drill.WrongAnswer());
+    EXPECT_FALSE(trainer.MessageBoxOpen()) << "no pause before the correction";
+    ClickButton(drill.Part("Button12"));
+    drill.TypeOnKeypad(drill.RightAnswer());
+    MessageBoxView pause = trainer.WaitForMessageBox();
+    EXPECT_EQ(pause.caption, "ПАУЗА");
+    EXPECT_EQ(pause.text, kPauseText);
+    EXPECT_EQ(drill.Text("StaticText16"), "");
+    EXPECT_EQ(drill.Text("StaticText1"), example) << "no new example while the pause shows";
+    PressDialogButton(pause, IDOK);
+    drill.AwaitNextExample(example);
+
+    // The drill goes on: a second wrong answer in a row costs the penalty.
+    drill.Answer(drill.WrongAnswer(), Input::TextAndEnter);
+    drill.ExpectScoring("-2", "-3", "2");
+    ASSERT_TRUE(WaitUntil([&] { return drill.ClockSeconds() >= 1; })) << "the clock does not run";
+    ClickButton(drill.Part("Button10"));
+    trainer.AcceptMessageBox(kPauseRequest);
+    drill.TypeOnKeypad(drill.RightAnswer());
+    pause = trainer.WaitForMessageBox();
+    EXPECT_EQ(pause.caption, "ПАУЗА");
+    const int32_t seconds = drill.ClockSeconds();
+    PressDialogButton(pause, IDCANCEL);
+
+    ASSERT_TRUE(trainer.WaitForExit());
+    EXPECT_EQ(trainer.ExitCode(), 0u);
+    EXPECT_EQ(ReadProfileTotals(ProfileFile()), (ProfileTotals{100 + seconds, 37}));
+    EXPECT_FALSE(FileExistsAt(RecordsTable()));
+}
+
+TEST_F(DrillTest, MainWindowClosedDuringADrillEndsTheProgramOnlyAfterIt) {
+    TrainerProcess trainer(folder_.Path());
+    HWND mainWindow = trainer.WaitForMainWindow();
+    LogInWithTotals(trainer, mainWindow, {0, 0});
+    const DrillWindow drill(trainer, mainWindow);
+    drill.Start("1");
+    const AnsiString example = drill.Text("StaticText1");
+
+    PostMessageW(mainWindow, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(trainer.WaitForExit(500));
+    EXPECT_TRUE(IsWindowVisible(mainWindow));
+    EXPECT_EQ(drill.Text("StaticText1"), example);
+
+    // The program may end before the answer could be watched on screen.
+    drill.TypeOnKeypad(drill.RightAnswer());
+    ClickButton(drill.Part("Button11"));
+    ASSERT_TRUE(trainer.WaitForExit()) << "the program goes on after the drill";
+    EXPECT_EQ(trainer.ExitCode(), 0u);
+    const std::vector<Entry> stored = EntriesOf(ReadWholeFile(RecordsTable()));
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].nick, kPupil.nick);
+    EXPECT_EQ(stored[0].score, 1);
+    EXPECT_EQ(ReadProfileTotals(ProfileFile()).score, 1);
+}
+
+}  // namespace
+}  // namespace ui

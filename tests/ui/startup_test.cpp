@@ -1,0 +1,240 @@
+// Start-up of the trainer: the main window, the settings key and the
+// conversion of older records tables, seen through the running program.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <cstring>
+#include <ostream>
+#include <vector>
+
+#include "support/testsupport.h"
+#include "ui/driver.h"
+
+namespace ui {
+namespace {
+
+// ---- Records tables on disk ----
+
+constexpr size_t kOldEntrySize = 776;
+constexpr size_t kEntrySize = 780;
+
+// What a records entry says: its texts by their length bytes, its numbers.
+struct Entry {
+    AnsiString nick;
+    AnsiString fullName;
+    int32_t timePerPoint;
+    int32_t score;
+    AnsiString endTime;
+    int32_t errors;
+    bool operator==(const Entry&) const = default;
+};
+
+void PrintTo(const Entry& entry, std::ostream* out) {
+    *out << "{" << entry.nick << ", " << entry.fullName << ", " << entry.timePerPoint << ", " << entry.score << ", "
+         << entry.endTime << ", " << entry.errors << "}";
+}
+
+// Older tables carry no wrong answers: converted, their entries have 0.
+const Entry kPupils[] = {
+    {"Маша", "Иванова Мария Петровна", 153, 40, "01-09-2023 10:15:00", 0},
+    {"Kolya-2b", "Петров Николай", 99, 12, "02-09-2023 11:05:09", 0},
+    {"Ян", "Ли Ян", 1200, -3, "31-12-2023 23:59:59", 0},
+};
+const Entry kKeptEntry = {"Старожил", "Сидоров Семён", 80, 7, "15-05-2022 08:00:01", 5};
+
+AnsiString ShortTextBytes(const AnsiString& text) {
+    AnsiString bytes(256, '\0');
+    bytes[0] = static_cast<char>(text.size());
+    text.copy(&bytes[1], text.size());
+    return bytes;
+}
+
+AnsiString Int32Bytes(int32_t value) {
+    AnsiString bytes(4, '\0');
+    std::memcpy(bytes.data(), &value, 4);
+    return bytes;
+}
+
+AnsiString OldEntryBytes(const Entry& entry) {
+    return ShortTextBytes(entry.nick) + ShortTextBytes(entry.fullName) + Int32Bytes(entry.timePerPoint) +
+           Int32Bytes(entry.score) + ShortTextBytes(entry.endTime);
+}
+
+AnsiString EntryBytes(const Entry& entry) { return OldEntryBytes(entry) + Int32Bytes(entry.errors); }
+
+AnsiString TextAt(const AnsiString& bytes, size_t offset) {
+    return bytes.substr(offset + 1, static_cast<unsigned char>(bytes[offset]));
+}
+
+int32_t Int32At(const AnsiString& bytes, size_t offset) {
+    int32_t value;
+    std::memcpy(&value, bytes.data() + offset, 4);
+    return value;
+}
+
+std::vector<Entry> EntriesOf(const AnsiString& table) {
+    std::vector<Entry> entries;
+    for (size_t at = 0; at + kEntrySize <= table.size(); at += kEntrySize)
+        entries.push_back({TextAt(table, at), TextAt(table, at + 256), Int32At(table, at + 512),
+                           Int32At(table, at + 516), TextAt(table, at + 520), Int32At(table, at + 776)});
+    return entries;
+}
+
+// True when the file has the attributes now.
+bool SetAttributes(const AnsiString& path, DWORD attributes) {
+    const std::wstring widePath = ToWide(path);
+    return !attributes || (SetFileAttributesW(widePath.c_str(), attributes) &&
+                           (GetFileAttributesW(widePath.c_str()) & attributes) == attributes);
+}
+
+// ---- The main window ----
+
+using StartupTest = TrainerTest;
+
+TEST_F(StartupTest, FirstStartShowsAnIdleMainWindowAndCreatesAnEmptySettingsKey) {
+    ASSERT_FALSE(SettingsKeyExists());
+    TrainerProcess trainer(folder_.Path());
+    HWND mainWindow = trainer.WaitForMainWindow();
+
+    const struct {
+        const char* control;
+        const char* text;
+    } texts[] = {
+        {"StaticText18", "0-20"}, {"StaticText15", ""}, {"StaticText13", ""}, {"StaticText6", ""},
+        {"StaticText1", "?"},     {"StaticText4", "0"}, {"StaticText8", "0"}, {"StaticText11", "-"},
+        {"Edit1", ""},
+    };
+    for (const auto& expected : texts)
+        EXPECT_EQ(ReadText(Control(mainWindow, expected.control)), expected.text) << expected.control;
+    for (const char* name : {"Edit1", "Button10", "Button1", "Button2", "Button3", "Button4", "Button5", "Button6",
+                             "Button7", "Button8", "Button9", "Button11", "Button12", "Button13", "Button14"})
+        EXPECT_FALSE(IsWindowEnabled(Control(mainWindow, name))) << name;
+    EXPECT_EQ(SettingsEntryCount(), 0) << "the settings key must exist and be empty";
+
+    CloseAndExpectCleanExit(trainer, mainWindow);
+}
+
+TEST_F(StartupTest, NoSoundOfWrongTypeEndsStartUpWithAnErrorBeforeTheConversion) {
+    WriteSettingString("NoSound", "yes");
+    const AnsiString oldTable = folder_.File("20record.conf");
+    WriteWholeFile(oldTable, OldEntryBytes(kPupils[0]));
+    TrainerProcess trainer(folder_.Path());
+
+    const MessageBoxView box = trainer.WaitForMessageBox();
+    EXPECT_EQ(box.caption, "Tallen");
+    EXPECT_NE(box.text.find("'NoSound'"), AnsiString::npos) << box.text;
+    PressEnter(box.window);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box.window); })) << "Enter does not close the error box";
+
+    HWND mainWindow = trainer.WaitForMainWindow();
+    EXPECT_EQ(ReadText(Control(mainWindow, "StaticText18")), "0-20");
+    CloseAndExpectCleanExit(trainer, mainWindow);
+    EXPECT_EQ(ReadWholeFile(oldTable), OldEntryBytes(kPupils[0]));
+    EXPECT_FALSE(FileExistsAt(folder_.File("20record.config")));
+}
+
+// ---- Older records tables ----
+
+struct ConversionCase {
+    const char* name;
+    const char* stem;
+    int oldEntries;  // taken from the start of kPupils
+    size_t extraBytes;  // a partial entry after the whole ones
+    DWORD attributes;  // 0: none set
+    bool currentTableExists;  // holding kKeptEntry
+};
+
+void PrintTo(const ConversionCase& conversion, std::ostream* out) { *out << conversion.name; }
+
+class ConversionTest : public TrainerTest, public testing::WithParamInterface<ConversionCase> {};
+
+TEST_P(ConversionTest, OlderTableBecomesCurrentTableAndGoes) {
+    const ConversionCase& conversion = GetParam();
+    const AnsiString oldTable = folder_.File(AnsiString(conversion.stem) + ".conf");
+    const AnsiString currentTable = folder_.File(AnsiString(conversion.stem) + ".config");
+    std::vector<Entry> expected;
+    if (conversion.currentTableExists) {
+        WriteWholeFile(currentTable, EntryBytes(kKeptEntry));
+        expected.push_back(kKeptEntry);
+    }
+    AnsiString oldBytes;
+    for (int i = 0; i < conversion.oldEntries; ++i) {
+        oldBytes += OldEntryBytes(kPupils[i]);
+        expected.push_back(kPupils[i]);
+    }
+    oldBytes += AnsiString(conversion.extraBytes, 'x');
+    WriteWholeFile(oldTable, oldBytes);
+    ASSERT_EQ(oldBytes.size(), conversion.oldEntries * kOldEntrySize + conversion.extraBytes);
+    ASSERT_TRUE(SetAttributes(oldTable, conversion.attributes));
+
+    StartAndClose(folder_.Path());
+
+    EXPECT_FALSE(FileExistsAt(oldTable));
+    ASSERT_EQ(FileSizeAt(currentTable), static_cast<long long>(expected.size() * kEntrySize));
+    const AnsiString table = ReadWholeFile(currentTable);
+    EXPECT_EQ(EntriesOf(table), expected);
+    if (conversion.currentTableExists) {
+        EXPECT_EQ(table.substr(0, kEntrySize), EntryBytes(kKeptEntry)) << "the existing entry is kept as it was";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, ConversionTest,
+    testing::Values(ConversionCase{"ThreeEntries", "20record", 3, 0, 0, false},
+                    ConversionCase{"HiddenSystemFile", "20record", 3, 0, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM,
+                                   false},
+                    ConversionCase{"EmptyFile", "9record", 0, 0, 0, false},
+                    ConversionCase{"PartialEntryDropped", "99record", 2, 100, 0, false},
+                    ConversionCase{"AfterExistingEntries", "20record", 2, 0, 0, true}),
+    [](const testing::TestParamInfo<ConversionCase>& info) { return info.param.name; });
+
+// Holds a file open for reading and lets others only read it.
+class WriteBlock {
+public:
+    explicit WriteBlock(const AnsiString& path)
+        : handle_(CreateFileW(ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+    ~WriteBlock() { CloseHandle(handle_); }
+    WriteBlock(const WriteBlock&) = delete;
+    WriteBlock& operator=(const WriteBlock&) = delete;
+    bool Holds() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle_;
+};
+
+// Wine run as root ignores the read-only attribute; the block refuses write access
+// to the trainer as the attribute does on Windows.
+TEST_F(StartupTest, ReadOnlyOlderTableFailsWithIoErrorAndStays) {
+    const AnsiString oldTable = folder_.File("999record.conf");
+    WriteWholeFile(oldTable, OldEntryBytes(kPupils[0]));
+    ASSERT_TRUE(SetAttributes(oldTable, FILE_ATTRIBUTE_READONLY));
+    const WriteBlock block(oldTable);
+    ASSERT_TRUE(block.Holds());
+    TrainerProcess trainer(folder_.Path());
+
+    trainer.AcceptMessageBox("I/O error 103.");
+    HWND mainWindow = trainer.WaitForMainWindow();
+    CloseAndExpectCleanExit(trainer, mainWindow);
+    EXPECT_EQ(ReadWholeFile(oldTable), OldEntryBytes(kPupils[0]));
+}
+
+// The user folder is "PathUser" with exactly one trailing backslash.
+TEST_F(StartupTest, PathUserNamesTheFolderOfTheConversion) {
+    for (int backslashes : {0, 3}) {
+        SCOPED_TRACE(IntToStr(backslashes) + " trailing backslashes");
+        TempFolder users;
+        const AnsiString bare = users.Path().substr(0, users.Path().size() - 1);
+        WriteSettingString("PathUser", bare + AnsiString(backslashes, '\\'));
+        WriteWholeFile(users.File("20record.conf"), OldEntryBytes(kPupils[0]));
+
+        StartAndClose(folder_.Path());
+
+        EXPECT_FALSE(FileExistsAt(users.File("20record.conf")));
+        EXPECT_EQ(EntriesOf(ReadWholeFile(users.File("20record.config"))), std::vector<Entry>{kPupils[0]});
+        EXPECT_EQ(FileSizeAt(folder_.File("20record.config")), -1);
+    }
+}
+
+}  // namespace
+}  // namespace ui
