@@ -127,6 +127,12 @@ void TForm1::CreateMenu() {
     N8->OnClick = [this](TObject* sender) { N8Click(sender); };
     N9->OnClick = [this](TObject* sender) { N9Click(sender); };
     N11->OnClick = [this](TObject* sender) { N11Click(sender); };
+    N3->OnClick = [this](TObject* sender) { N3Click(sender); };
+    N5->OnClick = [this](TObject* sender) { N5Click(sender); };
+    N12->OnClick = [this](TObject* sender) { N12Click(sender); };
+    ADM1->OnClick = [this](TObject* sender) { ADM1Click(sender); };
+    N10->OnClick = [this](TObject* sender) { N10Click(sender); };
+    ADM2->OnClick = [this](TObject* sender) { ADM2Click(sender); };
 }
 
 void TForm1::N11Click(TObject*) {

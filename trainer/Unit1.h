@@ -68,6 +68,12 @@ public:
 
     void FormCreate(TObject* sender);
     void N11Click(TObject* sender);
+    void N3Click(TObject* sender);
+    void N5Click(TObject* sender);
+    void N12Click(TObject* sender);
+    void ADM1Click(TObject* sender);
+    void N10Click(TObject* sender);
+    void ADM2Click(TObject* sender);
     void N6Click(TObject* sender);
     void N8Click(TObject* sender);
     void N9Click(TObject* sender);

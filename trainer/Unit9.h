@@ -1,10 +1,50 @@
+// The administrator's service window: one user's statistics, deletion and
+// password reset; the summary table, the desktop shortcut and the reset of
+// the records table.
 #pragma once
 
+#include <vector>
+
+#include "trainer/RecordTypes.h"
 #include "vcl/forms.h"
+#include "vcl/stdctrls.h"
 
 class TForm9 : public TForm {
 public:
     TForm9();
+
+    TButton* Button4;
+    TButton* Button3;
+    TButton* Button6;
+    TGroupBox* GroupBox1;
+    TStaticText* StaticText1;
+    TComboBox* ComboBox1;
+    TButton* Button1;
+    TButton* Button5;
+    TButton* Button2;
+
+    void Button1Click(TObject* sender);
+    void Button5Click(TObject* sender);
+    void Button2Click(TObject* sender);
+    void Button4Click(TObject* sender);
+    void Button6Click(TObject* sender);
+    void Button3Click(TObject* sender);
 };
 
 extern TForm9* Form9;
+
+// The record buffer of the service and summary windows.
+extern UserProfile ServiceProfile;
+// The caption of the service window's questions.
+extern const char QuestionCaption[];
+
+// The nicks of the profile files in UserFolder, in the order of the listing.
+std::vector<AnsiString> UserNicks();
+// Reads the nick's profile into ServiceProfile; "Error 12 :" + nick when it cannot be opened.
+bool ReadServiceProfile(const AnsiString& nick);
+// Stores ServiceProfile as the nick's profile; "Error 14" or "Error 15" when that fails.
+bool WriteServiceProfile(const AnsiString& nick);
+// Lists every user as "nick (full name)".
+void FillUserCombo();
+// The nick that ComboBox1 names, or an empty text after asking the administrator to choose.
+AnsiString SelectedNick();

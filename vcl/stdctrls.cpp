@@ -118,7 +118,12 @@ void TComboBox::AddItem(const AnsiString& text) {
     SendMessageW(handle_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(text).c_str()));
 }
 
-void TComboBox::ClearItems() { SendMessageW(handle_, CB_RESETCONTENT, 0, 0); }
+// The edit field keeps its text, which the control itself would empty.
+void TComboBox::ClearItems() {
+    AnsiString text = Text();
+    SendMessageW(handle_, CB_RESETCONTENT, 0, 0);
+    SetText(text);
+}
 
 HBRUSH TComboBox::ControlColor(HDC) { return nullptr; }
 
@@ -154,6 +159,19 @@ bool TCheckButton::SetMark(bool checked) {
 TRadioButton::TRadioButton(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& caption,
                            const TLook& look)
     : TCheckButton(parent, name, bounds, caption, look, BS_RADIOBUTTON) {}
+
+// Only the checked button of a group takes the focus by Tab, or the first when none is.
+bool TRadioButton::TabStop() const {
+    if (Checked()) return true;
+    const TRadioButton* first = nullptr;
+    for (HWND sibling = GetWindow(GetParent(handle_), GW_CHILD); sibling; sibling = GetWindow(sibling, GW_HWNDNEXT)) {
+        auto* radio = dynamic_cast<TRadioButton*>(FromHandle(sibling));
+        if (!radio) continue;
+        if (radio->Checked()) return false;
+        if (!first) first = radio;
+    }
+    return first == this;
+}
 
 void TRadioButton::SetChecked(bool checked) {
     if (!SetMark(checked) || !checked) return;

@@ -94,6 +94,7 @@ public:
                  const TLook& look = {});
     // Checking runs OnClick when the state changes.
     void SetChecked(bool checked);
+    bool TabStop() const override;
 
 protected:
     void Command(WORD code) override;

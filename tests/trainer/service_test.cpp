@@ -1,0 +1,368 @@
+// The administrator's service window and the summary table, in-process.
+#include <shlobj.h>
+#include <windows.h>
+
+#include <map>
+
+#include "profile_files.h"
+#include "trainer/Unit10.h"
+#include "trainer/Unit4.h"
+#include "trainer/Unit8.h"
+#include "trainer/Unit9.h"
+#include "trainer_fixture.h"
+#include "util/mysys.h"
+
+namespace {
+
+constexpr char kChoose[] = "Выберите пользователя";
+
+// The profile files' nicks as the file system lists them.
+std::vector<AnsiString> ListedStems(const AnsiString& folder) {
+    std::vector<AnsiString> stems;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(ToWide(folder + "*.vorkel").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return stems;
+    do {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        const AnsiString name = FromWide(found.cFileName);
+        stems.push_back(name.substr(0, name.rfind('.')));
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return stems;
+}
+
+// Keeps a file open with the given sharing for as long as it lives.
+class HeldFile {
+public:
+    HeldFile(const AnsiString& path, DWORD share)
+        : handle_(CreateFileW(ToWide(path).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+    ~HeldFile() { CloseHandle(handle_); }
+    bool Open() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle_;
+};
+
+// Notes the default button of every dialog box as it goes.
+class DefaultButtonSpy {
+public:
+    DefaultButtonSpy() : hook_(SetWindowsHookExW(WH_CBT, Hook, nullptr, GetCurrentThreadId())) { active = this; }
+    ~DefaultButtonSpy() {
+        UnhookWindowsHookEx(hook_);
+        active = nullptr;
+    }
+    std::vector<int> defaults;
+
+private:
+    static bool OfClass(HWND window, const wchar_t* name) {
+        wchar_t className[16] = {};
+        GetClassNameW(window, className, 16);
+        return lstrcmpiW(className, name) == 0;
+    }
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+        auto window = reinterpret_cast<HWND>(wParam);
+        if (active && code == HCBT_DESTROYWND && OfClass(window, L"#32770")) EnumChildWindows(window, NoteDefault, 0);
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    // The button drawn as default is the one that Enter presses.
+    static BOOL CALLBACK NoteDefault(HWND child, LPARAM) {
+        if (OfClass(child, L"Button") && (GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+            active->defaults.push_back(GetDlgCtrlID(child));
+        return TRUE;
+    }
+    static inline DefaultButtonSpy* active = nullptr;
+    HHOOK hook_;
+};
+
+AnsiString ShortcutTarget(const AnsiString& linkFile) {
+    IShellLinkW* link = nullptr;
+    IPersistFile* file = nullptr;
+    wchar_t target[MAX_PATH] = {};
+    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&link))) &&
+        SUCCEEDED(link->QueryInterface(IID_PPV_ARGS(&file))) && SUCCEEDED(file->Load(ToWide(linkFile).c_str(), 0)))
+        link->GetPath(target, MAX_PATH, nullptr, 0);
+    if (file) file->Release();
+    if (link) link->Release();
+    return FromWide(target);
+}
+
+AnsiString OwnProgramFile() {
+    wchar_t path[MAX_PATH];
+    return FromWide(std::wstring(path, GetModuleFileNameW(nullptr, path, MAX_PATH)));
+}
+
+class ServiceTest : public TrainerTest {
+protected:
+    void SetUp() override {
+        TrainerTest::SetUp();
+        RangeText = "20";
+        Form9->ComboBox1->SetText("");
+    }
+    void TearDown() override {
+        for (TForm* form : std::initializer_list<TForm*>{Form8, Form9, Form10}) form->Hide();
+        TrainerTest::TearDown();
+    }
+
+    void Put(const AnsiString& nick, const UserProfile& profile) {
+        PutProfile(folder_.File(nick + ".vorkel"), profile);
+    }
+    void PutUsers() {
+        Put("Petya", MakeProfile("Иванов Петр", 80, 3));
+        Put("Маша", MakeProfile("Мария", 3725, -2));
+        Put("Kolya", MakeProfile("", 0, 0));
+    }
+    static void OpenService() { Form1->ADM2->OnClick(Form1->ADM2); }
+    static void Choose(const AnsiString& text) { Form9->ComboBox1->SetText(text); }
+    static std::vector<AnsiString> Items() {
+        std::vector<AnsiString> items;
+        for (int i = 0; i < Form9->ComboBox1->ItemCount(); ++i) items.push_back(Form9->ComboBox1->Item(i));
+        return items;
+    }
+    // The statistics shown for the chosen user: its nick, or empty when none was shown.
+    static AnsiString StatisticsOfChoice() {
+        Form8->Hide();
+        Form9->Button1Click(Form9->Button1);
+        return Form8->Visible() ? Form8->StaticText8->Caption() : AnsiString();
+    }
+    std::vector<std::vector<AnsiString>> GridRows() const {
+        const TStringGrid* grid = Form10->StringGrid1;
+        std::vector<std::vector<AnsiString>> rows;
+        for (int row = 0; row < grid->RowCount(); ++row) {
+            rows.emplace_back();
+            for (int col = 0; col < grid->ColCount(); ++col) rows.back().push_back(grid->Cell(col, row));
+        }
+        return rows;
+    }
+};
+
+TEST_F(ServiceTest, ListsEveryUserAsNickAndFullNameInFileOrder) {
+    OpenService();
+    EXPECT_TRUE(Items().empty());
+    EXPECT_TRUE(Form9->Visible());
+
+    PutUsers();
+    ASSERT_TRUE(CreateDirectoryW(ToWide(folder_.File("sub")).c_str(), nullptr));
+    Put("sub\\Deep", MakeProfile("x", 0, 0));
+    WriteWholeFile(folder_.File("notes.txt"), "x");
+    const std::map<AnsiString, AnsiString> names{{"Petya", "Иванов Петр"}, {"Маша", "Мария"}, {"Kolya", ""}};
+    std::vector<AnsiString> expected;
+    for (const AnsiString& nick : ListedStems(folder_.Path())) expected.push_back(nick + " (" + names.at(nick) + ")");
+
+    Choose("typed");
+    OpenService();
+    EXPECT_EQ(expected, Items());
+    EXPECT_EQ("typed", Form9->ComboBox1->Text());
+    EXPECT_TRUE(boxes_.Texts().empty());
+}
+
+TEST_F(ServiceTest, NoUserChosenAsksToChooseAndDoesNothingElse) {
+    Put("Gone", MakeProfile("x", 0, 0));
+    Put("Petya", MakeProfile("Иванов Петр", 0, 0));
+    ASSERT_TRUE(CreateDirectoryW(ToWide(folder_.File("sub")).c_str(), nullptr));
+    Put("sub\\Deep", MakeProfile("x", 0, 0));
+    OpenService();
+    DeleteFileW(ToWide(folder_.File("Gone.vorkel")).c_str());
+    for (const char* text : {"", "   ", "(", "(Petya)", "Nobody", "Gone (x)", "sub\\Deep"}) {
+        for (TButton* button : {Form9->Button1, Form9->Button5, Form9->Button2}) {
+            boxes_.Clear();
+            Choose(text);
+            Form8->Hide();
+            button->OnClick(button);
+            EXPECT_EQ(std::vector<AnsiString>{kChoose}, boxes_.Texts()) << text << " " << button->Name();
+            EXPECT_FALSE(Form8->Visible());
+        }
+    }
+    EXPECT_TRUE(FileExistsAt(folder_.File("Petya.vorkel")));
+    EXPECT_TRUE(FileExistsAt(folder_.File("sub\\Deep.vorkel")));
+}
+
+TEST_F(ServiceTest, NickIsCutAtTheBracketAndTrimmed) {
+    Put("Petya", MakeProfile("Иванов Петр", 80, 3));
+    OpenService();
+    for (const char* text : {"Petya (Иванов Петр)", "  Petya  ", "Petya(whatever", "\tPetya ("}) {
+        Choose(text);
+        EXPECT_EQ("Petya", StatisticsOfChoice()) << text;
+    }
+    EXPECT_EQ("  2.3", Form8->StaticText6->Caption());
+    EXPECT_TRUE(boxes_.Texts().empty());
+}
+
+TEST_F(ServiceTest, NickHoldingABracketIsChosenByItsItem) {
+    Put("Pe(tya", MakeProfile("A", 0, 0));
+    Put("Pe", MakeProfile("B", 0, 0));
+    OpenService();
+    Choose("Pe(tya (A)");
+    EXPECT_EQ("Pe(tya", StatisticsOfChoice());
+    Choose("Pe(tya");  // typed, it is cut like any other text
+    EXPECT_EQ("Pe", StatisticsOfChoice());
+}
+
+TEST_F(ServiceTest, DeleteAfterOkRemovesOnlyTheProfile) {
+    PutUsers();
+    WriteWholeFile(folder_.File("20record.config"), AnsiString(780, 'r'));
+    OpenService();
+    const size_t users = Items().size();
+    Choose("Petya (Иванов Петр)");
+    DefaultButtonSpy spy;
+    Form9->Button5Click(Form9->Button5);
+    EXPECT_EQ((std::vector<AnsiString>{"Удалить пользователя?", "Пользователь удален"}), boxes_.Texts());
+    EXPECT_EQ("Вопрос", boxes_.Boxes().at(0).Caption);
+    EXPECT_EQ(std::vector<int>({IDOK, IDOK}), spy.defaults);
+    EXPECT_FALSE(FileExistsAt(folder_.File("Petya.vorkel")));
+    EXPECT_TRUE(FileExistsAt(folder_.File("Kolya.vorkel")));
+    EXPECT_TRUE(FileExistsAt(folder_.File("20record.config")));
+    EXPECT_EQ(users, Items().size());  // the list stays until it is filled again
+
+    OpenService();
+    EXPECT_EQ(users - 1, Items().size());
+    for (const AnsiString& item : Items()) EXPECT_NE(0u, item.rfind("Petya", 0)) << item;
+}
+
+TEST_F(ServiceTest, DeleteCancelledKeepsTheProfile) {
+    Put("Petya", MakeProfile("Иванов Петр", 0, 0));
+    OpenService();
+    Choose("Petya");
+    boxes_.Answer(IDCANCEL);
+    Form9->Button5Click(Form9->Button5);
+    EXPECT_EQ(std::vector<AnsiString>{"Удалить пользователя?"}, boxes_.Texts());
+    EXPECT_TRUE(FileExistsAt(folder_.File("Petya.vorkel")));
+}
+
+TEST_F(ServiceTest, PasswordResetEmptiesTheDigestAndKeepsTheRest) {
+    UserProfile profile = MakeProfile("Иванов Петр", 100, -5, PasswordDigestText("secret"));
+    std::memcpy(profile.Filler, "abc", 3);
+    Put("Petya", profile);
+    OpenService();
+    Choose("Petya (Иванов Петр)");
+    boxes_.Answer(IDCANCEL);
+    Form9->Button2Click(Form9->Button2);
+    EXPECT_EQ(std::vector<AnsiString>{"Обнулить пароль?"}, boxes_.Texts());
+    EXPECT_EQ(PasswordDigestText("secret"), ReadProfileFile(folder_.File("Petya.vorkel")).Digest.Get());
+
+    boxes_.Clear();
+    DefaultButtonSpy spy;
+    Form9->Button2Click(Form9->Button2);
+    EXPECT_EQ((std::vector<AnsiString>{"Обнулить пароль?", "Пароль обнулен"}), boxes_.Texts());
+    EXPECT_EQ(IDOK, spy.defaults.at(0));
+    UserProfile expected = profile;
+    expected.Digest.length = 0;
+    std::memset(expected.Digest.chars, 0, sizeof(expected.Digest.chars));
+    const AnsiString stored = ReadWholeFile(folder_.File("Petya.vorkel"));
+    EXPECT_EQ(AnsiString(reinterpret_cast<const char*>(&expected), sizeof(expected)), stored);
+
+    boxes_.Clear();
+    Form4->ComboBox1->SetText("Petya");
+    Form4->Edit1->SetText("");
+    Form4->Button1Click(Form4->Button1);
+    EXPECT_TRUE(boxes_.Texts().empty());
+    EXPECT_EQ("Petya", CurrentNick);
+}
+
+TEST_F(ServiceTest, PasswordResetThatCannotWriteKeepsTheProfile) {
+    Put("Petya", MakeProfile("Иванов Петр", 100, 5, PasswordDigestText("secret")));
+    const AnsiString before = ReadWholeFile(folder_.File("Petya.vorkel"));
+    OpenService();
+    Choose("Petya");
+    {
+        HeldFile held(folder_.File("Petya.vorkel"), FILE_SHARE_READ);  // cannot be opened for writing
+        ASSERT_TRUE(held.Open());
+        boxes_.Clear();
+        Form9->Button2Click(Form9->Button2);
+        EXPECT_EQ((std::vector<AnsiString>{"Обнулить пароль?", "Error 12 :Petya"}), boxes_.Texts());
+    }
+    {
+        HeldFile held(folder_.File("Petya.vorkel"), FILE_SHARE_READ | FILE_SHARE_WRITE);  // cannot be replaced
+        ASSERT_TRUE(held.Open());
+        boxes_.Clear();
+        Form9->Button2Click(Form9->Button2);
+        EXPECT_EQ((std::vector<AnsiString>{"Обнулить пароль?", "Error 14"}), boxes_.Texts());
+    }
+    EXPECT_EQ(before, ReadWholeFile(folder_.File("Petya.vorkel")));
+    EXPECT_FALSE(FileExistsAt(folder_.File("Petya.vorkel.new")));
+}
+
+TEST_F(ServiceTest, RecordsResetDeletesOnlyTheCurrentRangesTable) {
+    const char* kept[] = {"20record.new", "99record.config", "9record.config", "999record.config"};
+    for (const char* name : kept) WriteWholeFile(folder_.File(name), "x");
+    WriteWholeFile(folder_.File("20record.config"), "x");
+    DefaultButtonSpy spy;
+    boxes_.Answer(IDCANCEL);
+    Form9->Button6Click(Form9->Button6);
+    EXPECT_EQ(std::vector<AnsiString>{"Сбросить таблицу рекордов?"}, boxes_.Texts());
+    EXPECT_EQ("Вопрос", boxes_.Boxes().at(0).Caption);
+    EXPECT_EQ(IDCANCEL, spy.defaults.at(0));
+    EXPECT_TRUE(FileExistsAt(folder_.File("20record.config")));
+
+    for (int attempt = 0; attempt < 2; ++attempt) {  // the second time there is no table
+        boxes_.Clear();
+        Form9->Button6Click(Form9->Button6);
+        EXPECT_EQ((std::vector<AnsiString>{"Сбросить таблицу рекордов?", "Таблица рекордов сброшена"}), boxes_.Texts());
+        EXPECT_FALSE(FileExistsAt(folder_.File("20record.config")));
+        for (const char* name : kept) EXPECT_TRUE(FileExistsAt(folder_.File(name))) << name;
+    }
+}
+
+TEST_F(ServiceTest, SummaryRowsFollowTheListAndLeaveNoRowOver) {
+    const TStringGrid* grid = Form10->StringGrid1;
+    ASSERT_EQ(5, grid->ColCount());
+    const int widths[] = {64, 260, 90, 103, 114};
+    for (int col = 0; col < 5; ++col) EXPECT_EQ(widths[col], grid->ColWidth(col));
+    const std::vector<AnsiString> header{"НИК", "ФИО", "Всего очков", "Всего времени", "Время"};
+    const std::map<AnsiString, std::vector<AnsiString>> rows{
+        {"Petya", {"Petya", "Иванов Петр", "3", "0:01:20", "  2.3"}},
+        {"Маша", {"Маша", "Мария", "-2", "1:02:05", " -0.0"}},
+        {"Kolya", {"Kolya", "", "0", "0:00:00", "  0.0"}},
+    };
+    PutUsers();
+    for (const char* gone : {"", "Маша", "Petya", "Kolya"}) {
+        DeleteFileW(ToWide(folder_.File(AnsiString(gone) + ".vorkel")).c_str());
+        OpenService();
+        std::vector<std::vector<AnsiString>> expected{header};
+        for (const AnsiString& nick : ListedStems(folder_.Path())) expected.push_back(rows.at(nick));
+        std::vector<AnsiString> listed;
+        for (size_t row = 1; row < expected.size(); ++row)
+            listed.push_back(expected[row][0] + " (" + expected[row][1] + ")");
+        EXPECT_EQ(listed, Items());
+
+        Form10->Hide();
+        Form9->Button4Click(Form9->Button4);
+        EXPECT_TRUE(Form10->Visible());
+        EXPECT_EQ(expected, GridRows()) << gone;
+    }
+    EXPECT_TRUE(boxes_.Texts().empty());
+}
+
+TEST_F(ServiceTest, ProfileThatCannotBeOpenedIsReportedAndTheListingGoesOn) {
+    PutUsers();
+    HeldFile held(folder_.File("Маша.vorkel"), FILE_SHARE_READ);
+    ASSERT_TRUE(held.Open());
+    OpenService();
+    EXPECT_EQ(std::vector<AnsiString>{"Error 12 :Маша"}, boxes_.Texts());
+    const std::vector<AnsiString> items = Items();
+    EXPECT_EQ(3u, items.size());
+    EXPECT_NE(items.end(), std::find(items.begin(), items.end(), "Маша ()"));
+
+    boxes_.Clear();
+    FillSummaryTable();
+    EXPECT_EQ(std::vector<AnsiString>{"Error 12 :Маша"}, boxes_.Texts());
+    const auto rows = GridRows();
+    ASSERT_EQ(4u, rows.size());
+    std::map<AnsiString, std::vector<AnsiString>> byNick;
+    for (const auto& row : rows) byNick[row[0]] = row;
+    EXPECT_EQ((std::vector<AnsiString>{"Маша", "", "", "", ""}), byNick["Маша"]);
+    EXPECT_EQ("Иванов Петр", byNick["Petya"].at(1));
+}
+
+TEST_F(ServiceTest, ShortcutToThisProgramOnTheDesktop) {
+    const AnsiString desktop = DesktopFolder();
+    ASSERT_FALSE(desktop.empty());
+    const AnsiString link = desktop + "Таллен.lnk";
+    DeleteFileW(ToWide(link).c_str());
+    Form9->Button3Click(Form9->Button3);
+    EXPECT_TRUE(FileExistsAt(link));
+    EXPECT_EQ(OwnProgramFile(), ShortcutTarget(link));
+    EXPECT_TRUE(boxes_.Texts().empty());
+    DeleteFileW(ToWide(link).c_str());
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+// The image control and JPEG pictures decoded with libjpeg.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "vcl/controls.h"
+
+// A JPEG stream that cannot be decoded: "JPEG error #%d" with libjpeg's message code.
+class EJPEG : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A picture held in a 32-bit top-down DIB section.
+class TBitmap {
+public:
+    TBitmap(HBITMAP handle, int width, int height);
+    ~TBitmap();
+    TBitmap(const TBitmap&) = delete;
+    TBitmap& operator=(const TBitmap&) = delete;
+
+    HBITMAP Handle() const { return handle_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+private:
+    HBITMAP handle_;
+    int width_;
+    int height_;
+};
+
+// Decodes a JPEG stream held in memory; raises EJPEG when it is not a picture libjpeg can read.
+std::unique_ptr<TBitmap> LoadJpegFromMemory(const void* bytes, size_t size);
+// Decodes the JPEG stream kept in the program as an RCDATA resource of that name.
+std::unique_ptr<TBitmap> LoadJpegResource(const wchar_t* name);
+
+// Shows a picture at its own size from the top left corner, cut off by the control.
+class TImage : public TControl {
+public:
+    TImage(TWinControl* parent, const char* name, TBounds bounds);
+
+    void SetPicture(std::unique_ptr<TBitmap> picture);
+    // The picture's size; 0 when there is none.
+    int PictureWidth() const { return picture_ ? picture_->Width() : 0; }
+    int PictureHeight() const { return picture_ ? picture_->Height() : 0; }
+    const TBitmap* Picture() const { return picture_.get(); }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void Paint(HDC dc);
+
+    std::unique_ptr<TBitmap> picture_;
+};
