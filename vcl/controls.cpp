@@ -23,6 +23,18 @@ void SafeCall(const std::function<void()>& handler) {
     }
 }
 
+void RegisterWindowClassOnce(const wchar_t* className, WNDPROC procedure, HBRUSH background, HICON icon) {
+    WNDCLASSW windowClass{};
+    if (GetClassInfoW(GetModuleHandleW(nullptr), className, &windowClass)) return;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = background;
+    windowClass.hIcon = icon;
+    windowClass.lpszClassName = className;
+    RegisterClassW(&windowClass);
+}
+
 HBRUSH SolidBrush(COLORREF color) {
     static std::map<COLORREF, HBRUSH> brushes;
     auto& brush = brushes[color];

@@ -144,6 +144,10 @@ public:
 // the child's wrapper; true when the message was a child's.
 bool ReflectToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
+// Registers a window class of the layer once; later calls do nothing.
+void RegisterWindowClassOnce(const wchar_t* className, WNDPROC procedure, HBRUSH background = nullptr,
+                             HICON icon = nullptr);
+
 // One cached brush per colour.
 HBRUSH SolidBrush(COLORREF color);
 // The layer's default font face and height.

@@ -9,11 +9,7 @@ TTimer::~TTimer() { SetEnabled(false); }
 // One hidden window receives the ticks of every timer; the timer's id is its address.
 HWND TTimer::TimerWindow() {
     static HWND window = [] {
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = TimerWindowProc;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = L"TTimerWindow";
-        RegisterClassW(&windowClass);
+        RegisterWindowClassOnce(L"TTimerWindow", TimerWindowProc);
         return CreateWindowExW(0, L"TTimerWindow", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                GetModuleHandleW(nullptr), nullptr);
     }();

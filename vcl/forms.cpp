@@ -11,17 +11,8 @@ namespace {
 const wchar_t kFormClass[] = L"TForm";
 
 void RegisterFormClass() {
-    static bool registered = false;
-    if (registered) return;
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = DefWindowProcW;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.hIcon = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
-    windowClass.lpszClassName = kFormClass;
-    RegisterClassW(&windowClass);
-    registered = true;
+    RegisterWindowClassOnce(kFormClass, DefWindowProcW, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
+                            LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"));
 }
 
 DWORD StyleOf(TBorderStyle border) {

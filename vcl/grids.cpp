@@ -10,18 +10,6 @@ const wchar_t kGridClass[] = L"TStringGrid";
 constexpr int kDefaultColWidth = 64;
 constexpr int kTextIndent = 2;
 
-void RegisterGridClass(WNDPROC procedure) {
-    static bool registered = false;
-    if (registered) return;
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kGridClass;
-    RegisterClassW(&windowClass);
-    registered = true;
-}
-
 }  // namespace
 
 TStringGrid::TStringGrid(TWinControl* parent, const char* name, TBounds bounds, const std::vector<int>& colWidths,
@@ -29,7 +17,7 @@ TStringGrid::TStringGrid(TWinControl* parent, const char* name, TBounds bounds, 
     : TControl(parent, name, bounds, look),
       cells_(rowCount, std::vector<AnsiString>(colWidths.size())),
       colWidths_(colWidths) {
-    RegisterGridClass(GridProc);
+    RegisterWindowClassOnce(kGridClass, GridProc);
     CreateWindowOf(kGridClass, WS_TABSTOP | WS_VSCROLL, WS_EX_CLIENTEDGE);
     UpdateScrollBar();
 }

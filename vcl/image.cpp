@@ -70,18 +70,6 @@ int Decode(const unsigned char* bytes, unsigned long size, Decoding* d) {
     return 0;
 }
 
-void RegisterImageClass() {
-    static bool registered = false;
-    if (registered) return;
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = DefWindowProcW;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kImageClass;
-    RegisterClassW(&windowClass);
-    registered = true;
-}
-
 }  // namespace
 
 TBitmap::TBitmap(HBITMAP handle, int width, int height) : handle_(handle), width_(width), height_(height) {}
@@ -104,7 +92,7 @@ std::unique_ptr<TBitmap> LoadJpegResource(const wchar_t* name) {
 }
 
 TImage::TImage(TWinControl* parent, const char* name, TBounds bounds) : TControl(parent, name, bounds, {}) {
-    RegisterImageClass();
+    RegisterWindowClassOnce(kImageClass, DefWindowProcW);
     CreateWindowOf(kImageClass, 0);
     Subclass();
 }

@@ -36,10 +36,12 @@ void PrintTo(const Entry& entry, std::ostream* out) {
          << entry.endTime << ", " << entry.errors << "}";
 }
 
-AnsiString EntryBytes(const Entry& entry) {
+AnsiString OldEntryBytes(const Entry& entry) {
     return ShortTextBytes(entry.nick) + ShortTextBytes(entry.fullName) + Int32Bytes(entry.timePerPoint) +
-           Int32Bytes(entry.score) + ShortTextBytes(entry.endTime) + Int32Bytes(entry.errors);
+           Int32Bytes(entry.score) + ShortTextBytes(entry.endTime);
 }
+
+AnsiString EntryBytes(const Entry& entry) { return OldEntryBytes(entry) + Int32Bytes(entry.errors); }
 
 std::vector<Entry> EntriesOf(const AnsiString& table) {
     std::vector<Entry> entries;

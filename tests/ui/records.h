@@ -10,6 +10,8 @@
 namespace ui {
 
 constexpr size_t kEntrySize = 780;
+// The older form of an entry, without the wrong answers.
+constexpr size_t kOldEntrySize = 776;
 
 // What a records entry says: its texts by their length bytes, its numbers.
 struct Entry {
@@ -25,6 +27,7 @@ struct Entry {
 void PrintTo(const Entry& entry, std::ostream* out);
 
 AnsiString EntryBytes(const Entry& entry);
+AnsiString OldEntryBytes(const Entry& entry);
 // The whole entries of a table's bytes, in file order.
 std::vector<Entry> EntriesOf(const AnsiString& table);
 

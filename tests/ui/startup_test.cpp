@@ -10,30 +10,12 @@
 
 #include "support/testsupport.h"
 #include "ui/driver.h"
+#include "ui/records.h"
 
 namespace ui {
 namespace {
 
 // ---- Records tables on disk ----
-
-constexpr size_t kOldEntrySize = 776;
-constexpr size_t kEntrySize = 780;
-
-// What a records entry says: its texts by their length bytes, its numbers.
-struct Entry {
-    AnsiString nick;
-    AnsiString fullName;
-    int32_t timePerPoint;
-    int32_t score;
-    AnsiString endTime;
-    int32_t errors;
-    bool operator==(const Entry&) const = default;
-};
-
-void PrintTo(const Entry& entry, std::ostream* out) {
-    *out << "{" << entry.nick << ", " << entry.fullName << ", " << entry.timePerPoint << ", " << entry.score << ", "
-         << entry.endTime << ", " << entry.errors << "}";
-}
 
 // Older tables carry no wrong answers: converted, their entries have 0.
 const Entry kPupils[] = {
@@ -42,44 +24,6 @@ const Entry kPupils[] = {
     {"Ян", "Ли Ян", 1200, -3, "31-12-2023 23:59:59", 0},
 };
 const Entry kKeptEntry = {"Старожил", "Сидоров Семён", 80, 7, "15-05-2022 08:00:01", 5};
-
-AnsiString ShortTextBytes(const AnsiString& text) {
-    AnsiString bytes(256, '\0');
-    bytes[0] = static_cast<char>(text.size());
-    text.copy(&bytes[1], text.size());
-    return bytes;
-}
-
-AnsiString Int32Bytes(int32_t value) {
-    AnsiString bytes(4, '\0');
-    std::memcpy(bytes.data(), &value, 4);
-    return bytes;
-}
-
-AnsiString OldEntryBytes(const Entry& entry) {
-    return ShortTextBytes(entry.nick) + ShortTextBytes(entry.fullName) + Int32Bytes(entry.timePerPoint) +
-           Int32Bytes(entry.score) + ShortTextBytes(entry.endTime);
-}
-
-AnsiString EntryBytes(const Entry& entry) { return OldEntryBytes(entry) + Int32Bytes(entry.errors); }
-
-AnsiString TextAt(const AnsiString& bytes, size_t offset) {
-    return bytes.substr(offset + 1, static_cast<unsigned char>(bytes[offset]));
-}
-
-int32_t Int32At(const AnsiString& bytes, size_t offset) {
-    int32_t value;
-    std::memcpy(&value, bytes.data() + offset, 4);
-    return value;
-}
-
-std::vector<Entry> EntriesOf(const AnsiString& table) {
-    std::vector<Entry> entries;
-    for (size_t at = 0; at + kEntrySize <= table.size(); at += kEntrySize)
-        entries.push_back({TextAt(table, at), TextAt(table, at + 256), Int32At(table, at + 512),
-                           Int32At(table, at + 516), TextAt(table, at + 520), Int32At(table, at + 776)});
-    return entries;
-}
 
 // True when the file has the attributes now.
 bool SetAttributes(const AnsiString& path, DWORD attributes) {
