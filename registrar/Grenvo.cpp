@@ -10,12 +10,11 @@
 
 namespace {
 
-const char kLayersKey[] = "Software\\Microsoft\\Windows NT\\CurrentVersion\\AppCompatFlags\\Layers";
+const char kLayersKey[]        = "Software\\Microsoft\\Windows NT\\CurrentVersion\\AppCompatFlags\\Layers";
 const char kRunAsAdminLayers[] = "~ RUNASADMIN RUNASINVOKER";
 
 // Writes the compatibility value for the target and reports whether it is there afterwards.
-void RegisterTrainer(const AnsiString& target)
-{
+void RegisterTrainer(const AnsiString& target) {
     TRegistry registry(KEY_ALL_ACCESS);
     registry.RootKey = HKEY_CURRENT_USER;
     if (registry.OpenKey(kLayersKey, true)) registry.WriteString(target, kRunAsAdminLayers);
@@ -24,8 +23,7 @@ void RegisterTrainer(const AnsiString& target)
     ShowMessage(registered ? "Grenvo ok" : "Ошибка регистрации ADM");
 }
 
-void RegistrarMain()
-{
+void RegistrarMain() {
     InitProgramFolder();
     const AnsiString target = ProgramFolder + "Tallen.exe";
     if (!FileExists(target)) {
@@ -35,16 +33,14 @@ void RegistrarMain()
     RegisterTrainer(target);
 }
 
-AnsiString ProgramFileName()
-{
+AnsiString ProgramFileName() {
     wchar_t path[MAX_PATH];
     const std::wstring file(path, GetModuleFileNameW(nullptr, path, MAX_PATH));
     return FromWide(file.substr(file.find_last_of(L'\\') + 1));
 }
 
 // The run time's report of an error that nothing handled; the code address given is RegistrarMain's.
-int ReportUnhandledError(const char* kind, const Exception& error)
-{
+int ReportUnhandledError(const char* kind, const Exception& error) {
     char address[32];
     std::snprintf(address, sizeof(address), "%p", reinterpret_cast<void*>(&RegistrarMain));
     AnsiString message = error.Message();
@@ -57,8 +53,7 @@ int ReportUnhandledError(const char* kind, const Exception& error)
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
-{
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     try {
         RegistrarMain();
     } catch (const ERegistryException& error) {

@@ -15,28 +15,28 @@ TForm1* Form1 = nullptr;
 AnsiString UserFolder;
 AnsiString CurrentNick;
 UserProfile CurrentProfile{};
-int32_t BonusStreak = 0;
+int32_t BonusStreak   = 0;
 int32_t PenaltyStreak = 0;
-int32_t BonusPoints = 0;
+int32_t BonusPoints   = 0;
 int32_t PenaltyPoints = 0;
-bool NoSound = false;
-bool SoundMuted = false;
-int32_t RangeBound = 0;
+bool NoSound          = false;
+bool SoundMuted       = false;
+int32_t RangeBound    = 0;
 AnsiString RangeText;
 
 int32_t DrillSeconds = 0;
-int32_t DrillGoal = 0;
-int32_t DrillScore = 0;
-int32_t DrillErrors = 0;
-bool DrillFinished = false;
-int32_t RightStreak = 0;
-int32_t WrongStreak = 0;
-bool AnswerAccepted = false;
-bool MustCorrect = false;
-bool PauseRequested = false;
-int32_t Operand1 = 0;
-int32_t Operand2 = 0;
-bool IsAddition = false;
+int32_t DrillGoal    = 0;
+int32_t DrillScore   = 0;
+int32_t DrillErrors  = 0;
+bool DrillFinished   = false;
+int32_t RightStreak  = 0;
+int32_t WrongStreak  = 0;
+bool AnswerAccepted  = false;
+bool MustCorrect     = false;
+bool PauseRequested  = false;
+int32_t Operand1     = 0;
+int32_t Operand2     = 0;
+bool IsAddition      = false;
 RecordsEntry NewRecordsEntry{};
 
 const char SettingsKey[] = "Software\\Quorvin\\Tallen";
@@ -47,7 +47,7 @@ constexpr int kLarge = 29;
 constexpr TLook kHeading{};
 constexpr TLook kValue{.Color = clRed};
 constexpr TLook kKey{.FontHeight = 16, .Bold = true, .Disabled = true};
-constexpr int kKeyWidth = 56;
+constexpr int kKeyWidth  = 56;
 constexpr int kKeyHeight = 40;
 
 int KeyColumn(int column) { return 12 + column * (kKeyWidth + 4); }
@@ -59,13 +59,14 @@ TBounds Key(int column, int row, int span = 1) {
 }  // namespace
 
 TForm1::TForm1() : TForm("Form1", "Таллен   v2.6", {0, 0, 470, 495}) {
-    Label1      = new TLabel(this, "Label1", {16, 8, 120, 16}, "Задание:");
-    StaticText1 = new TStaticText(this, "StaticText1", {16, 26, 150, 40}, "?", {.FontHeight = kLarge, .Bold = true, .Color = clRed, .Sunken = true});
-    StaticText2 = new TStaticText(this, "StaticText2", {172, 26, 24, 40}, "=", {.FontHeight = kLarge, .Bold = true});
-    StaticText7 = new TStaticText(this, "StaticText7", {204, 8, 110, 16}, "Ваш ответ", kHeading);
-    Edit1       = new TEdit(this, "Edit1", {204, 26, 110, 40}, "", {.FontHeight = kLarge, .Disabled = true});
+    Label1       = new TLabel(this, "Label1", {16, 8, 120, 16}, "Задание:");
+    StaticText1  = new TStaticText(this, "StaticText1", {16, 26, 150, 40}, "?",
+                                   {.FontHeight = kLarge, .Bold = true, .Color = clRed, .Sunken = true});
+    StaticText2  = new TStaticText(this, "StaticText2", {172, 26, 24, 40}, "=", {.FontHeight = kLarge, .Bold = true});
+    StaticText7  = new TStaticText(this, "StaticText7", {204, 8, 110, 16}, "Ваш ответ", kHeading);
+    Edit1        = new TEdit(this, "Edit1", {204, 26, 110, 40}, "", {.FontHeight = kLarge, .Disabled = true});
     StaticText16 = new TStaticText(this, "StaticText16", {204, 70, 0, 0}, "", {.Color = clRed, .AutoSize = true});
-    StaticText3 = new TStaticText(this, "StaticText3", {330, 8, 110, 16}, "ОЧКИ", kHeading);
+    StaticText3  = new TStaticText(this, "StaticText3", {330, 8, 110, 16}, "ОЧКИ", kHeading);
     StaticText4 = new TStaticText(this, "StaticText4", {330, 26, 116, 40}, "0", {.FontHeight = kLarge, .Color = clRed});
 
     GroupBox1 = new TGroupBox(this, "GroupBox1", {16, 96, 200, 244}, "");
@@ -84,9 +85,11 @@ TForm1::TForm1() : TForm("Form1", "Таллен   v2.6", {0, 0, 470, 495}) {
     Button12  = new TButton(GroupBox1, "Button12", Key(1, 4, 2), "Сброс", kKey);
 
     StaticText9  = new TStaticText(this, "StaticText9", {232, 96, 150, 16}, "Очки за ответ", kHeading);
-    StaticText8  = new TStaticText(this, "StaticText8", {232, 114, 214, 78}, "0", {.FontHeight = 67, .Bold = true, .Color = clRed});
+    StaticText8  = new TStaticText(this, "StaticText8", {232, 114, 214, 78}, "0",
+                                   {.FontHeight = 67, .Bold = true, .Color = clRed});
     StaticText10 = new TStaticText(this, "StaticText10", {232, 204, 50, 16}, "Время:", kHeading);
-    StaticText11 = new TStaticText(this, "StaticText11", {284, 202, 150, 20}, "0", {.FontHeight = 16, .Bold = true, .Color = clRed});
+    StaticText11 = new TStaticText(this, "StaticText11", {284, 202, 150, 20}, "0",
+                                   {.FontHeight = 16, .Bold = true, .Color = clRed});
     Button10     = new TButton(this, "Button10", {232, 240, 110, 34}, "Пауза", {.Disabled = true});
 
     StaticText14 = new TStaticText(this, "StaticText14", {16, 352, 40, 16}, "НИК", kHeading);
@@ -95,8 +98,8 @@ TForm1::TForm1() : TForm("Form1", "Таллен   v2.6", {0, 0, 470, 495}) {
     StaticText13 = new TStaticText(this, "StaticText13", {60, 374, 386, 16}, "", kValue);
     StaticText17 = new TStaticText(this, "StaticText17", {16, 396, 140, 16}, "Интервал упражнений ", kHeading);
     StaticText18 = new TStaticText(this, "StaticText18", {160, 396, 60, 16}, "0-20", kValue);
-    StaticText5  = new TStaticText(this, "StaticText5", {232, 352, 130, 16}, "Количество ошибок", kHeading);
-    StaticText6  = new TStaticText(this, "StaticText6", {366, 352, 80, 16}, "", kValue);
+    StaticText5 = new TStaticText(this, "StaticText5", {232, 352, 130, 16}, "Количество ошибок", kHeading);
+    StaticText6 = new TStaticText(this, "StaticText6", {366, 352, 80, 16}, "", kValue);
 
     Timer1 = Own(new TTimer("Timer1", 1000));
     Timer2 = Own(new TTimer("Timer2", 200));
@@ -108,30 +111,30 @@ TForm1::TForm1() : TForm("Form1", "Таллен   v2.6", {0, 0, 470, 495}) {
 
 void TForm1::CreateMenu() {
     MainMenu1 = Own(new TMainMenu("MainMenu1"));
-    N1   = new TMenuItem(MainMenu1, "N1", "Начать");
-    N6   = new TMenuItem(N1, "N6", "Вход со своим именем");
-    N7   = new TMenuItem(N1, "N7", "Начать Изучение");
-    N8   = new TMenuItem(N1, "N8", "Изменить пароль");
-    N9   = new TMenuItem(N1, "N9", "Новый пользователь");
-    N2   = new TMenuItem(MainMenu1, "N2", "Сервис");
-    N10  = new TMenuItem(N2, "N10", "Статистика");
-    ADM2 = new TMenuItem(N2, "ADM2", "ADM-Сервис");
-    N11  = new TMenuItem(N2, "N11", "Таблица рекордов");
-    N4   = new TMenuItem(MainMenu1, "N4", "Установки");
-    ADM1 = new TMenuItem(N4, "ADM1", "Установки ADM");
-    N12  = new TMenuItem(N4, "N12", "Установки пользователя");
-    N3   = new TMenuItem(MainMenu1, "N3", "Помощь");
-    N5   = new TMenuItem(MainMenu1, "N5", "О программе");
+    N1        = new TMenuItem(MainMenu1, "N1", "Начать");
+    N6        = new TMenuItem(N1, "N6", "Вход со своим именем");
+    N7        = new TMenuItem(N1, "N7", "Начать Изучение");
+    N8        = new TMenuItem(N1, "N8", "Изменить пароль");
+    N9        = new TMenuItem(N1, "N9", "Новый пользователь");
+    N2        = new TMenuItem(MainMenu1, "N2", "Сервис");
+    N10       = new TMenuItem(N2, "N10", "Статистика");
+    ADM2      = new TMenuItem(N2, "ADM2", "ADM-Сервис");
+    N11       = new TMenuItem(N2, "N11", "Таблица рекордов");
+    N4        = new TMenuItem(MainMenu1, "N4", "Установки");
+    ADM1      = new TMenuItem(N4, "ADM1", "Установки ADM");
+    N12       = new TMenuItem(N4, "N12", "Установки пользователя");
+    N3        = new TMenuItem(MainMenu1, "N3", "Помощь");
+    N5        = new TMenuItem(MainMenu1, "N5", "О программе");
     SetMenu(MainMenu1);
-    N6->OnClick = [this](TObject* sender) { N6Click(sender); };
-    N8->OnClick = [this](TObject* sender) { N8Click(sender); };
-    N9->OnClick = [this](TObject* sender) { N9Click(sender); };
-    N11->OnClick = [this](TObject* sender) { N11Click(sender); };
-    N3->OnClick = [this](TObject* sender) { N3Click(sender); };
-    N5->OnClick = [this](TObject* sender) { N5Click(sender); };
-    N12->OnClick = [this](TObject* sender) { N12Click(sender); };
+    N6->OnClick   = [this](TObject* sender) { N6Click(sender); };
+    N8->OnClick   = [this](TObject* sender) { N8Click(sender); };
+    N9->OnClick   = [this](TObject* sender) { N9Click(sender); };
+    N11->OnClick  = [this](TObject* sender) { N11Click(sender); };
+    N3->OnClick   = [this](TObject* sender) { N3Click(sender); };
+    N5->OnClick   = [this](TObject* sender) { N5Click(sender); };
+    N12->OnClick  = [this](TObject* sender) { N12Click(sender); };
     ADM1->OnClick = [this](TObject* sender) { ADM1Click(sender); };
-    N10->OnClick = [this](TObject* sender) { N10Click(sender); };
+    N10->OnClick  = [this](TObject* sender) { N10Click(sender); };
     ADM2->OnClick = [this](TObject* sender) { ADM2Click(sender); };
 }
 
@@ -203,16 +206,16 @@ void TForm1::FormCreate(TObject*) {
     ReadStoredSettings();
     SoundMuted = SoundDevicePresent() ? NoSound : true;
     RangeBound = 20;
-    RangeText = "20";
+    RangeText  = "20";
     ConvertOldTables();
 }
 
 void SetDefaultSettings() {
-    BonusStreak = 5;
+    BonusStreak   = 5;
     PenaltyStreak = 2;
-    BonusPoints = 2;
+    BonusPoints   = 2;
     PenaltyPoints = 2;
-    NoSound = false;
+    NoSound       = false;
     if (SoundDevicePresent()) SoundMuted = false;
 }
 
@@ -246,10 +249,10 @@ void SetUserMenus() {
 
 void ClearLogin() {
     CurrentNick.clear();
-    CurrentProfile.Digest.length = 0;
+    CurrentProfile.Digest.length   = 0;
     CurrentProfile.FullName.length = 0;
-    CurrentProfile.TotalSeconds = 0;
-    CurrentProfile.TotalScore = 0;
+    CurrentProfile.TotalSeconds    = 0;
+    CurrentProfile.TotalScore      = 0;
 }
 
 void ShowLoggedOut() {

@@ -11,8 +11,8 @@ constexpr int kColumns = 5;
 
 // The nick and, when the profile was read, its full name and totals.
 void FillSummaryRow(int row, const AnsiString& nick, bool profileRead) {
-    TStringGrid* grid = Form10->StringGrid1;
-    const UserProfile& profile = ServiceProfile;
+    TStringGrid* grid                = Form10->StringGrid1;
+    const UserProfile& profile       = ServiceProfile;
     const AnsiString cells[kColumns] = {
         nick,
         profileRead ? profile.FullName.Get() : "",
@@ -27,7 +27,7 @@ void FillSummaryRow(int row, const AnsiString& nick, bool profileRead) {
 
 TForm10::TForm10() : TForm("Form10", "Сводная таблица результатов", {0, 0, 690, 360}, TBorderStyle::Dialog) {
     StringGrid1 = new TStringGrid(this, "StringGrid1", {8, 8, 660, 310}, {64, 260, 90, 103, 114}, 2);
-    OnCreate = [this](TObject* sender) { FormCreate(sender); };
+    OnCreate    = [this](TObject* sender) { FormCreate(sender); };
 }
 
 void TForm10::FormCreate(TObject*) {

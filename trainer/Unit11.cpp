@@ -28,13 +28,13 @@ TForm11::TForm11() : TForm("Form11", "Таблица рекордов", {0, 0, 8
     RadioButton2->OnClick = [this](TObject* s) { RadioButton2Click(s); };
     RadioButton3->OnClick = [this](TObject* s) { RadioButton3Click(s); };
     RadioButton4->OnClick = [this](TObject* s) { RadioButton4Click(s); };
-    Button1->OnClick = [this](TObject* s) { Button1Click(s); };
-    OnCreate = [this](TObject* s) { FormCreate(s); };
+    Button1->OnClick      = [this](TObject* s) { Button1Click(s); };
+    OnCreate              = [this](TObject* s) { FormCreate(s); };
 }
 
 void TForm11::FormCreate(TObject*) {
     const char* headers[] = {"N", "NikName", "ФИО", "Time", "кол-во", "Дата", "Ошибок"};
-    int col = 0;
+    int col               = 0;
     for (const char* header : headers) StringGrid1->SetCell(col++, 0, header);
 }
 
@@ -83,7 +83,7 @@ std::vector<AnsiString> FieldOfEach(const std::vector<AnsiString>& lines, int fi
 // The time per point of each line, left-padded with "0" to one common width.
 std::vector<AnsiString> PaddedTimes(const std::vector<AnsiString>& lines) {
     std::vector<AnsiString> times = FieldOfEach(lines, 3);
-    size_t width = 0;
+    size_t width                  = 0;
     for (const AnsiString& time : times) width = std::max(width, time.size());
     for (AnsiString& time : times) time.insert(0, width - time.size(), '0');
     return times;

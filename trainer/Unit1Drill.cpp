@@ -28,9 +28,9 @@ struct DrillScope {
 
 void EnableAnswerControls(bool enabled) {
     for (TControl* control : std::initializer_list<TControl*>{
-             Form1->Button1, Form1->Button2, Form1->Button3, Form1->Button4, Form1->Button5,
-          Form1->Button6, Form1->Button7, Form1->Button8, Form1->Button9, Form1->Button13, Form1->Button14,
-          Form1->Button11, Form1->Button12, Form1->Button10, Form1->Edit1})
+             Form1->Button1, Form1->Button2, Form1->Button3, Form1->Button4, Form1->Button5, Form1->Button6,
+             Form1->Button7, Form1->Button8, Form1->Button9, Form1->Button13, Form1->Button14, Form1->Button11,
+             Form1->Button12, Form1->Button10, Form1->Edit1})
         control->SetEnabled(enabled);
 }
 
@@ -77,7 +77,7 @@ void StoreFinishedDrill() {
 
 // The first row, in display order, that shows the new entry in columns 1 to 5.
 void SelectNewEntry() {
-    TStringGrid* grid = Form11->StringGrid1;
+    TStringGrid* grid         = Form11->StringGrid1;
     const AnsiString fields[] = {NewRecordsEntry.Nick.Get(), NewRecordsEntry.FullName.Get(),
                                  IntToStr(NewRecordsEntry.TimePerPoint), IntToStr(NewRecordsEntry.Score),
                                  NewRecordsEntry.EndTime.Get()};
@@ -175,7 +175,7 @@ void ScoreWrongAnswer() {
 
 // Replaces the answer box's text by its trimmed form, when that differs.
 void TrimAnswerBox() {
-    AnsiString text = Form1->Edit1->Text();
+    AnsiString text    = Form1->Edit1->Text();
     AnsiString trimmed = TrimText(text);
     if (trimmed != text) Form1->Edit1->SetText(trimmed);
 }
@@ -216,7 +216,7 @@ int32_t ExpectedResult() {
 }
 
 void TForm1::BindDrillHandlers() {
-    N7->OnClick = [this](TObject* sender) { N7Click(sender); };
+    N7->OnClick     = [this](TObject* sender) { N7Click(sender); };
     Timer1->OnTimer = [this](TObject* sender) { Timer1Timer(sender); };
     Timer2->OnTimer = [this](TObject* sender) { Timer2Timer(sender); };
     for (TButton* digit : {Button1, Button2, Button3, Button4, Button5, Button6, Button7, Button8, Button9, Button13})
@@ -226,7 +226,7 @@ void TForm1::BindDrillHandlers() {
     Button11->OnClick = [this](TObject* sender) { Button11Click(sender); };
     Button10->OnClick = [this](TObject* sender) { Button10Click(sender); };
     Edit1->OnKeyPress = [this](TObject* sender, char& key) { Edit1KeyPress(sender, key); };
-    Edit1->OnChange = [this](TObject* sender) { Edit1Change(sender); };
+    Edit1->OnChange   = [this](TObject* sender) { Edit1Change(sender); };
 }
 
 void TForm1::N7Click(TObject*) {
@@ -245,7 +245,7 @@ void TForm1::N7Click(TObject*) {
     ShowMessage("Приготовились!   Удачи!");
     DrillErrors = 0;
     StaticText6->SetCaption("");
-    DrillGoal = goal;
+    DrillGoal   = goal;
     RightStreak = 0;
     WrongStreak = 0;
     Timer1->SetEnabled(true);
@@ -256,13 +256,13 @@ void TForm1::N7Click(TObject*) {
 void PresentExample() {
     Form1->StaticText1->SetCaption(ExampleText());
     AnswerAccepted = false;
-    exampleDone = false;
+    exampleDone    = false;
 }
 
 void NewExample() {
-    Operand1 = Random(RangeBound);
+    Operand1   = Random(RangeBound);
     IsAddition = Random(2) == 0;
-    Operand2 = Random(RangeBound);
+    Operand2   = Random(RangeBound);
     if (!IsAddition)
         while (Operand2 > Operand1) Operand2 = Random(RangeBound);
     FocusAnswer();
@@ -270,7 +270,7 @@ void NewExample() {
 
 void RunDrill() {
     DrillScope scope;
-    DrillScore = 0;
+    DrillScore    = 0;
     DrillFinished = false;
     EnableTopMenus(false);
     Form1->GroupBox1->SetEnabled(true);
@@ -359,9 +359,9 @@ void TForm1::Button10Click(TObject*) {
 void ShowPauseDialog() {
     PauseRequested = false;
     Form1->Timer1->SetEnabled(false);
-    int answer = MessageBoxAnsi(Form1->Handle(),
-                                "Нажмите OK для продолжения тренировки или Отмена для  выхода из программы", "ПАУЗА",
-                                MB_OKCANCEL | MB_DEFBUTTON1 | MB_ICONWARNING);
+    int answer =
+        MessageBoxAnsi(Form1->Handle(), "Нажмите OK для продолжения тренировки или Отмена для  выхода из программы",
+                       "ПАУЗА", MB_OKCANCEL | MB_DEFBUTTON1 | MB_ICONWARNING);
     if (answer == IDOK) {
         Form1->Timer1->SetEnabled(true);
     } else if (answer == IDCANCEL) {

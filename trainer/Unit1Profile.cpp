@@ -16,8 +16,8 @@ bool NickNamesDevice(const AnsiString& nick) {
     AnsiString name = UpperCyr(nick.substr(0, nick.find('.')));
     while (!name.empty() && name.back() == ' ') name.pop_back();
     if (name == "CON" || name == "PRN" || name == "AUX" || name == "NUL") return true;
-    return name.size() == 4 && (name.compare(0, 3, "COM") == 0 || name.compare(0, 3, "LPT") == 0) &&
-           name[3] >= '1' && name[3] <= '9';
+    return name.size() == 4 && (name.compare(0, 3, "COM") == 0 || name.compare(0, 3, "LPT") == 0) && name[3] >= '1' &&
+           name[3] <= '9';
 }
 
 AnsiString PasswordDigestText(const AnsiString& password) {
@@ -41,7 +41,7 @@ ProfileWrite WriteProfile(const AnsiString& nick, const UserProfile& profile, in
     error = 0;
     if (nick.empty() || NickNamesDevice(nick)) return ProfileWrite::NotCreated;
     AnsiString target = ProfileFile(nick);
-    AnsiString work = target + ".new";
+    AnsiString work   = target + ".new";
     RecordFile file(sizeof(UserProfile));
     file.Assign(work);
     if (!file.Rewrite(IoChecks::Off)) return ProfileWrite::NotCreated;
@@ -52,7 +52,8 @@ ProfileWrite WriteProfile(const AnsiString& nick, const UserProfile& profile, in
         return ProfileWrite::NotWritten;
     }
     file.Close(IoChecks::Off);
-    if (!MoveFileExW(ToWide(work).c_str(), ToWide(target).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!MoveFileExW(ToWide(work).c_str(), ToWide(target).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         DeleteFileForce(work);
         return ProfileWrite::NotCreated;
     }

@@ -30,7 +30,7 @@ void CopyOldEntry(const OldRecordsEntry& old, RecordsEntry& entry) {
     copyText(old.Nick, entry.Nick);
     copyText(old.FullName, entry.FullName);
     entry.TimePerPoint = old.TimePerPoint;
-    entry.Score = old.Score;
+    entry.Score        = old.Score;
     copyText(old.EndTime, entry.EndTime);
     entry.Errors = 0;
 }
@@ -103,10 +103,10 @@ void AppendRecordsEntry(const RecordsEntry& entry) {
 // The new table is written beside it first, so a failure loses no entry of
 // either table and leaves the older table in place.
 void ConvertOldRecords(const AnsiString& folder, const AnsiString& fileName) {
-    AnsiString stem = FileNameStem(fileName);
-    AnsiString old = folder + fileName;
+    AnsiString stem    = FileNameStem(fileName);
+    AnsiString old     = folder + fileName;
     AnsiString current = folder + stem + ".config";
-    AnsiString work = folder + stem + ".converting";
+    AnsiString work    = folder + stem + ".converting";
 
     std::vector<RecordsEntry> entries;
     if (FileExists(current))

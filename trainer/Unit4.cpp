@@ -48,9 +48,9 @@ TForm4::TForm4() : TForm("Form4", "Login", {0, 0, 290, 170}, TBorderStyle::Dialo
     Button1     = new TButton(this, "Button1", {90, 90, 100, 28}, "Войти");
     Edit1->SetPasswordChar('*');
     SetTabOrder({ComboBox1, Edit1, Button1});
-    OnCreate = [this](TObject* sender) { FormCreate(sender); };
-    Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
-    Edit1->OnKeyPress = [this](TObject* sender, char& key) { Edit1KeyPress(sender, key); };
+    OnCreate              = [this](TObject* sender) { FormCreate(sender); };
+    Button1->OnClick      = [this](TObject* sender) { Button1Click(sender); };
+    Edit1->OnKeyPress     = [this](TObject* sender, char& key) { Edit1KeyPress(sender, key); };
     ComboBox1->OnKeyPress = [this](TObject* sender, char& key) { ComboBox1KeyPress(sender, key); };
 }
 
@@ -63,7 +63,7 @@ void TForm4::FormCreate(TObject*) {
 
 void TForm4::Button1Click(TObject*) {
     if (RefusedDuringDrill()) return;
-    AnsiString nick = ComboBox1->Text();
+    AnsiString nick     = ComboBox1->Text();
     AnsiString password = Edit1->Text();
     ClearLogin();
     ShowLoggedOut();

@@ -89,16 +89,18 @@ void StoreSettings(const std::vector<int32_t>& values, const AnsiString& typedFo
 }  // namespace
 
 TForm5::TForm5() : TForm("Form5", "Установки ADM", {0, 0, 620, 270}, TBorderStyle::Dialog) {
-    StaticText3  = new TStaticText(this, "StaticText3", {12, 14, 276, 22}, "За сколько подряд правильных  ответов", kFramed);
-    Edit2        = new TEdit(this, "Edit2", {294, 14, 44, 22}, "");
-    UpDown2      = new TUpDown(this, "UpDown2", {338, 14, 17, 22}, kUpDownMin, kUpDownMax, 1);
-    StaticText4  = new TStaticText(this, "StaticText4", {368, 14, 160, 22}, "Сколько давать очков", kFramed);
-    Edit4        = new TEdit(this, "Edit4", {534, 14, 44, 22}, "");
-    UpDown4      = new TUpDown(this, "UpDown4", {578, 14, 17, 22}, kUpDownMin, kUpDownMax, 1);
-    StaticText5  = new TStaticText(this, "StaticText5", {12, 44, 276, 22}, "За сколько подряд неправильных  ответов", kFramed);
-    Edit3        = new TEdit(this, "Edit3", {294, 44, 44, 22}, "");
-    UpDown3      = new TUpDown(this, "UpDown3", {338, 44, 17, 22}, kUpDownMin, kUpDownMax, 1);
-    StaticText6  = new TStaticText(this, "StaticText6", {368, 44, 160, 22}, "Сколько Вычитать очков", kFramed);
+    StaticText3 =
+        new TStaticText(this, "StaticText3", {12, 14, 276, 22}, "За сколько подряд правильных  ответов", kFramed);
+    Edit2   = new TEdit(this, "Edit2", {294, 14, 44, 22}, "");
+    UpDown2 = new TUpDown(this, "UpDown2", {338, 14, 17, 22}, kUpDownMin, kUpDownMax, 1);
+    StaticText4 = new TStaticText(this, "StaticText4", {368, 14, 160, 22}, "Сколько давать очков", kFramed);
+    Edit4       = new TEdit(this, "Edit4", {534, 14, 44, 22}, "");
+    UpDown4 = new TUpDown(this, "UpDown4", {578, 14, 17, 22}, kUpDownMin, kUpDownMax, 1);
+    StaticText5 =
+        new TStaticText(this, "StaticText5", {12, 44, 276, 22}, "За сколько подряд неправильных  ответов", kFramed);
+    Edit3   = new TEdit(this, "Edit3", {294, 44, 44, 22}, "");
+    UpDown3 = new TUpDown(this, "UpDown3", {338, 44, 17, 22}, kUpDownMin, kUpDownMax, 1);
+    StaticText6 = new TStaticText(this, "StaticText6", {368, 44, 160, 22}, "Сколько Вычитать очков", kFramed);
     Edit5        = new TEdit(this, "Edit5", {534, 44, 44, 22}, "");
     UpDown5      = new TUpDown(this, "UpDown5", {578, 44, 17, 22}, kUpDownMin, kUpDownMax, 1);
     StaticText7  = new TStaticText(this, "StaticText7", {12, 82, 276, 22}, "Папка конфигурации пользователей", kFramed);
@@ -116,18 +118,18 @@ TForm5::TForm5() : TForm("Form5", "Установки ADM", {0, 0, 620, 270}, TB
 }
 
 void TForm5::BindHandlers() {
-    UpDown2->OnClick = [this](TObject* sender, TUDBtnType button) { UpDown2Click(sender, button); };
-    UpDown3->OnClick = [this](TObject* sender, TUDBtnType button) { UpDown3Click(sender, button); };
-    UpDown4->OnClick = [this](TObject* sender, TUDBtnType button) { UpDown4Click(sender, button); };
-    UpDown5->OnClick = [this](TObject* sender, TUDBtnType button) { UpDown5Click(sender, button); };
-    Edit2->OnChange = [this](TObject* sender) { Edit2Change(sender); };
-    Edit3->OnChange = [this](TObject* sender) { Edit3Change(sender); };
-    Edit4->OnChange = [this](TObject* sender) { Edit4Change(sender); };
-    Edit5->OnChange = [this](TObject* sender) { Edit5Change(sender); };
-    Button2->OnClick = [this](TObject* sender) { Button2Click(sender); };
+    UpDown2->OnClick      = [this](TObject* sender, TUDBtnType button) { UpDown2Click(sender, button); };
+    UpDown3->OnClick      = [this](TObject* sender, TUDBtnType button) { UpDown3Click(sender, button); };
+    UpDown4->OnClick      = [this](TObject* sender, TUDBtnType button) { UpDown4Click(sender, button); };
+    UpDown5->OnClick      = [this](TObject* sender, TUDBtnType button) { UpDown5Click(sender, button); };
+    Edit2->OnChange       = [this](TObject* sender) { Edit2Change(sender); };
+    Edit3->OnChange       = [this](TObject* sender) { Edit3Change(sender); };
+    Edit4->OnChange       = [this](TObject* sender) { Edit4Change(sender); };
+    Edit5->OnChange       = [this](TObject* sender) { Edit5Change(sender); };
+    Button2->OnClick      = [this](TObject* sender) { Button2Click(sender); };
     SpeedButton1->OnClick = [this](TObject* sender) { SpeedButton1Click(sender); };
-    Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
-    Button3->OnClick = [this](TObject* sender) { Button3Click(sender); };
+    Button1->OnClick      = [this](TObject* sender) { Button1Click(sender); };
+    Button3->OnClick      = [this](TObject* sender) { Button3Click(sender); };
 }
 
 void LoadAdmSettings() {

@@ -51,9 +51,9 @@ AnsiString TForm6::RefusalOf(const AnsiString& nick, const AnsiString& fullName)
 
 void TForm6::Button1Click(TObject*) {
     if (RefusedDuringDrill()) return;
-    AnsiString nick = TrimText(Edit1->Text());
+    AnsiString nick     = TrimText(Edit1->Text());
     AnsiString fullName = Edit2->Text();
-    AnsiString refusal = RefusalOf(nick, fullName);
+    AnsiString refusal  = RefusalOf(nick, fullName);
     if (!refusal.empty()) {
         ShowMessage(refusal);
         return;

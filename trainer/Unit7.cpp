@@ -30,7 +30,7 @@ TForm7::TForm7() : TForm("Form7", "Изменение пароля", {0, 0, 400,
     Button1     = new TButton(this, "Button1", {180, 126, 120, 30}, "Изменить");
     for (TEdit* box : {Edit1, Edit2, Edit3}) box->SetPasswordChar('*');
     SetTabOrder({Edit1, Edit2, Edit3, Button1});
-    Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
+    Button1->OnClick  = [this](TObject* sender) { Button1Click(sender); };
     Edit3->OnKeyPress = [this](TObject* sender, char& key) { Edit3KeyPress(sender, key); };
 }
 

@@ -14,11 +14,11 @@ UserProfile StatisticsProfile{};
 namespace {
 
 constexpr TLook kValue{.Color = clRed};
-constexpr int kCaptionLeft = 16;
+constexpr int kCaptionLeft  = 16;
 constexpr int kCaptionWidth = 180;
-constexpr int kValueLeft = 204;
-constexpr int kValueWidth = 260;
-constexpr int kRowHeight = 16;
+constexpr int kValueLeft    = 204;
+constexpr int kValueWidth   = 260;
+constexpr int kRowHeight    = 16;
 
 TBounds CaptionAt(int top) { return {kCaptionLeft, top, kCaptionWidth, kRowHeight}; }
 TBounds ValueAt(int top) { return {kValueLeft, top, kValueWidth, kRowHeight}; }
@@ -49,7 +49,7 @@ void ShowStatistics() {
     file.Read(&StatisticsProfile, IoChecks::On);
     file.Close(IoChecks::Off);
     const int32_t seconds = StatisticsProfile.TotalSeconds;
-    const int32_t score = StatisticsProfile.TotalScore;
+    const int32_t score   = StatisticsProfile.TotalScore;
     Form8->StaticText4->SetCaption(DurationText(seconds));
     Form8->StaticText6->SetCaption(SpeedText(score, seconds));
     Form8->StaticText8->SetCaption(StatisticsNick);
@@ -62,11 +62,11 @@ AnsiString SpeedText(int32_t score, int32_t seconds) {
     // score / (seconds / 60) in tenths is score * 600 / seconds: rounded exactly
     // in whole numbers, so that a value halfway between two tenths goes up.
     int64_t tenths = 0;
-    bool negative = false;
+    bool negative  = false;
     if (seconds != 0) {
-        const int64_t numerator = int64_t{score} * 600;
+        const int64_t numerator   = int64_t{score} * 600;
         const int64_t denominator = seconds;
-        negative = (numerator < 0) != (denominator < 0) && numerator != 0;
+        negative                  = (numerator < 0) != (denominator < 0) && numerator != 0;
         const int64_t n = std::llabs(numerator), d = std::llabs(denominator);
         tenths = (2 * n + d) / (2 * d);
     }

@@ -58,15 +58,15 @@ AnsiString RunningProgramFile() {
 }  // namespace
 
 TForm9::TForm9() : TForm("Form9", "Сервис АДМ", {0, 0, 520, 258}, TBorderStyle::Dialog) {
-    Button4     = new TButton(this, "Button4", {16, 14, 480, 30}, "Сводная таблица результатов по пользователям");
-    Button3     = new TButton(this, "Button3", {16, 52, 236, 30}, "Отправить ярлык на рабочий стол");
-    Button6     = new TButton(this, "Button6", {260, 52, 236, 30}, "Сбросить таблицу рекордов");
-    GroupBox1   = new TGroupBox(this, "GroupBox1", {16, 94, 480, 116}, "Отдельный пользователь");
+    Button4 = new TButton(this, "Button4", {16, 14, 480, 30}, "Сводная таблица результатов по пользователям");
+    Button3 = new TButton(this, "Button3", {16, 52, 236, 30}, "Отправить ярлык на рабочий стол");
+    Button6   = new TButton(this, "Button6", {260, 52, 236, 30}, "Сбросить таблицу рекордов");
+    GroupBox1 = new TGroupBox(this, "GroupBox1", {16, 94, 480, 116}, "Отдельный пользователь");
     StaticText1 = new TStaticText(GroupBox1, "StaticText1", {12, 30, 150, 16}, "Выберите пользователя");
-    ComboBox1   = new TComboBox(GroupBox1, "ComboBox1", {170, 26, 298, 24}, "");
-    Button1     = new TButton(GroupBox1, "Button1", {12, 70, 148, 30}, "Посмотреть статистику");
-    Button5     = new TButton(GroupBox1, "Button5", {166, 70, 148, 30}, "Удалить пользователя");
-    Button2     = new TButton(GroupBox1, "Button2", {320, 70, 148, 30}, "Обнулить пароль");
+    ComboBox1 = new TComboBox(GroupBox1, "ComboBox1", {170, 26, 298, 24}, "");
+    Button1   = new TButton(GroupBox1, "Button1", {12, 70, 148, 30}, "Посмотреть статистику");
+    Button5   = new TButton(GroupBox1, "Button5", {166, 70, 148, 30}, "Удалить пользователя");
+    Button2   = new TButton(GroupBox1, "Button2", {320, 70, 148, 30}, "Обнулить пароль");
 
     Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
     Button5->OnClick = [this](TObject* sender) { Button5Click(sender); };
@@ -117,7 +117,7 @@ void FillUserCombo() {
     ListedUsers.clear();
     for (const AnsiString& nick : UserNicks()) {
         const AnsiString fullName = ReadServiceProfile(nick) ? ServiceProfile.FullName.Get() : AnsiString();
-        const AnsiString item = ItemText(nick, fullName);
+        const AnsiString item     = ItemText(nick, fullName);
         combo->AddItem(item);
         ListedUsers.push_back({item, nick});
     }
@@ -125,7 +125,7 @@ void FillUserCombo() {
 
 AnsiString SelectedNick() {
     const AnsiString text = Form9->ComboBox1->Text();
-    AnsiString nick = ListedNickOf(text);
+    AnsiString nick       = ListedNickOf(text);
     if (nick.empty()) nick = TrimText(FieldAt(1, text, '('));
     if (!NamesProfile(nick)) {
         ShowMessage("Выберите пользователя");

@@ -4,9 +4,9 @@
 
 namespace {
 
-constexpr uint32_t kBlockSize = 64;
+constexpr uint32_t kBlockSize     = 64;
 constexpr uint32_t kWordsPerBlock = 16;
-constexpr uint32_t kLengthOffset = 56;  // where the bit count begins in the last block
+constexpr uint32_t kLengthOffset  = 56;  // where the bit count begins in the last block
 
 // 0x80 and zeros: the padding is fed from here.
 constexpr uint8_t Md5TailPad[kBlockSize] = {0x80};
@@ -23,35 +23,27 @@ constexpr uint32_t kSineTable[64] = {
     0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391,
 };
 
-void Md5CopyBytes(void* target, const void* source, uint32_t count)
-{
+void Md5CopyBytes(void* target, const void* source, uint32_t count) {
     std::copy_n(static_cast<const uint8_t*>(source), count, static_cast<uint8_t*>(target));
 }
 
-void Md5FillBytes(void* target, uint8_t value, uint32_t count)
-{
+void Md5FillBytes(void* target, uint8_t value, uint32_t count) {
     std::fill_n(static_cast<uint8_t*>(target), count, value);
 }
 
 // Little-endian bytes to words.
-void Md5BytesToWords(uint32_t* words, const uint8_t* bytes, uint32_t wordCount)
-{
+void Md5BytesToWords(uint32_t* words, const uint8_t* bytes, uint32_t wordCount) {
     for (uint32_t i = 0; i < wordCount; ++i, bytes += 4)
         words[i] = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
 }
 
 // Words to little-endian bytes.
-void Md5WordsToBytes(uint8_t* bytes, const uint32_t* words, uint32_t wordCount)
-{
+void Md5WordsToBytes(uint8_t* bytes, const uint32_t* words, uint32_t wordCount) {
     for (uint32_t i = 0; i < wordCount; ++i)
-        for (uint32_t shift = 0; shift < 32; shift += 8)
-            *bytes++ = static_cast<uint8_t>(words[i] >> shift);
+        for (uint32_t shift = 0; shift < 32; shift += 8) *bytes++ = static_cast<uint8_t>(words[i] >> shift);
 }
 
-uint32_t Md5RotateLeft(uint32_t value, uint32_t bits)
-{
-    return value << bits | value >> (32 - bits);
-}
+uint32_t Md5RotateLeft(uint32_t value, uint32_t bits) { return value << bits | value >> (32 - bits); }
 
 uint32_t Md5AuxF(uint32_t x, uint32_t y, uint32_t z) { return (x & y) | (~x & z); }
 uint32_t Md5AuxG(uint32_t x, uint32_t y, uint32_t z) { return (x & z) | (y & ~z); }
@@ -59,14 +51,12 @@ uint32_t Md5AuxH(uint32_t x, uint32_t y, uint32_t z) { return x ^ y ^ z; }
 uint32_t Md5AuxI(uint32_t x, uint32_t y, uint32_t z) { return y ^ (x | ~z); }
 
 using AuxFunction = uint32_t (*)(uint32_t, uint32_t, uint32_t);
-using StepRoutine = void (*)(uint32_t& a, uint32_t b, uint32_t c, uint32_t d,
-                             uint32_t word, uint32_t shift, uint32_t constant);
+using StepRoutine = void (*)(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t word, uint32_t shift,
+                             uint32_t constant);
 
 // a = b + ((a + Aux(b, c, d) + word + constant) <<< shift)
 template <AuxFunction Aux>
-void Md5Step(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t word, uint32_t shift,
-             uint32_t constant)
-{
+void Md5Step(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t word, uint32_t shift, uint32_t constant) {
     a = b + Md5RotateLeft(a + Aux(b, c, d) + word + constant, shift);
 }
 
@@ -91,19 +81,17 @@ constexpr Md5Round kRounds[4] = {
     {Md5StepI, 0, 7, {6, 10, 15, 21}},
 };
 
-void Md5CompressBlock(Md5Accumulator& accumulator, const uint8_t* block)
-{
+void Md5CompressBlock(Md5Accumulator& accumulator, const uint8_t* block) {
     uint32_t words[kWordsPerBlock];
     Md5BytesToWords(words, block, kWordsPerBlock);
     uint32_t registers[4] = {accumulator.A, accumulator.B, accumulator.C, accumulator.D};
     for (uint32_t operation = 0; operation < 64; ++operation) {
-        const Md5Round& round = kRounds[operation / 16];
+        const Md5Round& round  = kRounds[operation / 16];
         const uint32_t inRound = operation % 16;
         // The register that changes goes A, D, C, B; the others follow it cyclically.
         const uint32_t target = (4 - operation % 4) % 4;
         round.step(registers[target], registers[(target + 1) % 4], registers[(target + 2) % 4],
-                   registers[(target + 3) % 4],
-                   words[(round.firstWord + round.wordStride * inRound) % kWordsPerBlock],
+                   registers[(target + 3) % 4], words[(round.firstWord + round.wordStride * inRound) % kWordsPerBlock],
                    round.shifts[operation % 4], kSineTable[operation]);
     }
     accumulator.A += registers[0];
@@ -113,28 +101,22 @@ void Md5CompressBlock(Md5Accumulator& accumulator, const uint8_t* block)
     Md5FillBytes(words, 0, sizeof words);
 }
 
-uint32_t PendingByteCount(const Md5Accumulator& accumulator)
-{
-    return (accumulator.BitCount[0] >> 3) % kBlockSize;
-}
+uint32_t PendingByteCount(const Md5Accumulator& accumulator) { return (accumulator.BitCount[0] >> 3) % kBlockSize; }
 
 }  // namespace
 
-void Md5OfString(const AnsiString& text, DigestBytes& digest)
-{
+void Md5OfString(const AnsiString& text, DigestBytes& digest) {
     Md5OfBuffer(text.data(), static_cast<uint32_t>(text.size()), digest);
 }
 
-void Md5OfBuffer(const void* data, uint32_t length, DigestBytes& digest)
-{
+void Md5OfBuffer(const void* data, uint32_t length, DigestBytes& digest) {
     Md5Accumulator accumulator;
     Md5Begin(accumulator);
     Md5Feed(accumulator, data, length);
     Md5Finish(digest, accumulator);
 }
 
-void Md5Begin(Md5Accumulator& accumulator)
-{
+void Md5Begin(Md5Accumulator& accumulator) {
     Md5FillBytes(&accumulator, 0, sizeof accumulator);
     accumulator.A = 0x67452301;
     accumulator.B = 0xefcdab89;
@@ -142,15 +124,13 @@ void Md5Begin(Md5Accumulator& accumulator)
     accumulator.D = 0x10325476;
 }
 
-void Md5Feed(Md5Accumulator& accumulator, const void* data, uint32_t length)
-{
-    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+void Md5Feed(Md5Accumulator& accumulator, const void* data, uint32_t length) {
+    const uint8_t* bytes   = static_cast<const uint8_t*>(data);
     const uint32_t pending = PendingByteCount(accumulator);
 
     const uint32_t addedBits = length << 3;
     accumulator.BitCount[0] += addedBits;
-    if (accumulator.BitCount[0] < addedBits)
-        ++accumulator.BitCount[1];
+    if (accumulator.BitCount[0] < addedBits) ++accumulator.BitCount[1];
     accumulator.BitCount[1] += length >> 29;
 
     const uint32_t room = kBlockSize - pending;
@@ -161,18 +141,15 @@ void Md5Feed(Md5Accumulator& accumulator, const void* data, uint32_t length)
     Md5CopyBytes(accumulator.Pending + pending, bytes, room);
     Md5CompressBlock(accumulator, accumulator.Pending);
     uint32_t done = room;
-    for (; length - done >= kBlockSize; done += kBlockSize)
-        Md5CompressBlock(accumulator, bytes + done);
+    for (; length - done >= kBlockSize; done += kBlockSize) Md5CompressBlock(accumulator, bytes + done);
     Md5CopyBytes(accumulator.Pending, bytes + done, length - done);
 }
 
-void Md5Finish(DigestBytes& digest, Md5Accumulator& accumulator)
-{
+void Md5Finish(DigestBytes& digest, Md5Accumulator& accumulator) {
     uint8_t bitCount[8];
     Md5WordsToBytes(bitCount, accumulator.BitCount, 2);
-    const uint32_t pending = PendingByteCount(accumulator);
-    const uint32_t padLength =
-        pending < kLengthOffset ? kLengthOffset - pending : kLengthOffset + kBlockSize - pending;
+    const uint32_t pending   = PendingByteCount(accumulator);
+    const uint32_t padLength = pending < kLengthOffset ? kLengthOffset - pending : kLengthOffset + kBlockSize - pending;
     Md5Feed(accumulator, Md5TailPad, padLength);
     Md5Feed(accumulator, bitCount, sizeof bitCount);
 

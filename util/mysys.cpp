@@ -20,20 +20,15 @@ void ClearAttributes(const AnsiString& path) { SetFileAttributesW(ToWide(path).c
 bool EndsWithBackslash(const AnsiString& text) { return !text.empty() && text.back() == '\\'; }
 
 // The text with a backslash added unless it ends with one.
-AnsiString EndedWithBackslash(const AnsiString& text)
-{
-    return EndsWithBackslash(text) ? text : text + '\\';
-}
+AnsiString EndedWithBackslash(const AnsiString& text) { return EndsWithBackslash(text) ? text : text + '\\'; }
 
 // The path up to and including its last backslash; empty when it has none.
-AnsiString FolderPart(const AnsiString& path)
-{
+AnsiString FolderPart(const AnsiString& path) {
     const size_t last = path.rfind('\\');
     return last == AnsiString::npos ? AnsiString() : path.substr(0, last + 1);
 }
 
-AnsiString ModuleFileName()
-{
+AnsiString ModuleFileName() {
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
@@ -43,10 +38,9 @@ AnsiString ModuleFileName()
 }
 
 // The name expanded against the current directory.
-AnsiString FullPathOf(const AnsiString& name)
-{
+AnsiString FullPathOf(const AnsiString& name) {
     const std::wstring wide = ToWide(name);
-    const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    const DWORD size        = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
     if (size == 0) return name;
     std::wstring full(size, L'\0');
     const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
@@ -60,11 +54,10 @@ AnsiString FullPathOf(const AnsiString& name)
 class DirectoryListing {
 public:
     explicit DirectoryListing(WIN32_FIND_DATAW& entry) : handle_(FindFirstFileW(L"*.*", &entry)) {}
-    ~DirectoryListing()
-    {
+    ~DirectoryListing() {
         if (Opened()) FindClose(handle_);
     }
-    DirectoryListing(const DirectoryListing&) = delete;
+    DirectoryListing(const DirectoryListing&)            = delete;
     DirectoryListing& operator=(const DirectoryListing&) = delete;
     bool Opened() const { return handle_ != INVALID_HANDLE_VALUE; }
     bool Next(WIN32_FIND_DATAW& entry) { return FindNextFileW(handle_, &entry); }
@@ -74,16 +67,14 @@ private:
 };
 
 // Changing back to a folder already entered once must not fail: a failure is an I/O error.
-void ReturnToFolder(const AnsiString& folder)
-{
+void ReturnToFolder(const AnsiString& folder) {
     if (!SetCurrentDirectoryW(ToWide(folder).c_str())) throw EInOutError(static_cast<int>(GetLastError()));
 }
 
 bool IsDotEntry(const AnsiString& name) { return name == "." || name == ".."; }
 
 void TakeEntry(const WIN32_FIND_DATAW& entry, const AnsiString& mask, const AnsiString& folder, bool recurse,
-               std::vector<AnsiString>& list)
-{
+               std::vector<AnsiString>& list) {
     const AnsiString name = FromWide(entry.cFileName);
     if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
         if (mask == "*.*" || MatchesMask(name, mask)) list.push_back(FullPathOf(name));
@@ -97,8 +88,7 @@ void TakeEntry(const WIN32_FIND_DATAW& entry, const AnsiString& mask, const Ansi
 
 // ---- CopyFileKeepDate ----
 
-bool OpenSource(RecordFile& source, const AnsiString& path)
-{
+bool OpenSource(RecordFile& source, const AnsiString& path) {
     SetFileModeReadOnly();
     source.Assign(path);
     const bool opened = source.Reset(IoChecks::Off);
@@ -107,15 +97,13 @@ bool OpenSource(RecordFile& source, const AnsiString& path)
 }
 
 // True when the path names the open file, in whatever form; an existing file is opened without truncating it.
-bool IsSameFile(const RecordFile& file, const AnsiString& path)
-{
-    HANDLE other = CreateFileW(ToWide(path).c_str(), FILE_READ_ATTRIBUTES,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
-                               nullptr);
+bool IsSameFile(const RecordFile& file, const AnsiString& path) {
+    HANDLE other =
+        CreateFileW(ToWide(path).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
     if (other == INVALID_HANDLE_VALUE) return false;
     BY_HANDLE_FILE_INFORMATION mine, theirs;
-    const bool same = GetFileInformationByHandle(file.Handle(), &mine) &&
-                      GetFileInformationByHandle(other, &theirs) &&
+    const bool same = GetFileInformationByHandle(file.Handle(), &mine) && GetFileInformationByHandle(other, &theirs) &&
                       mine.dwVolumeSerialNumber == theirs.dwVolumeSerialNumber &&
                       mine.nFileIndexHigh == theirs.nFileIndexHigh && mine.nFileIndexLow == theirs.nFileIndexLow;
     CloseHandle(other);
@@ -123,15 +111,13 @@ bool IsSameFile(const RecordFile& file, const AnsiString& path)
 }
 
 // Creates (empties) the target; one immediate second attempt when a file of that name exists.
-bool CreateTarget(RecordFile& target, const AnsiString& path)
-{
+bool CreateTarget(RecordFile& target, const AnsiString& path) {
     target.Assign(path);
     if (target.Rewrite(IoChecks::Off)) return true;
     return FileExists(path) && target.Rewrite(IoChecks::Off);
 }
 
-bool CopyBlocks(RecordFile& source, RecordFile& target)
-{
+bool CopyBlocks(RecordFile& source, RecordFile& target) {
     std::vector<char> buffer(kCopyBufferSize);
     while (!source.Eof(IoChecks::On)) {
         uint32_t read = 0, written = 0;
@@ -142,16 +128,14 @@ bool CopyBlocks(RecordFile& source, RecordFile& target)
 }
 
 // Cleans up after a failed block read or write: every step runs whatever the one before did.
-void AbortCopy(RecordFile& source, RecordFile& target, const AnsiString& targetPath)
-{
+void AbortCopy(RecordFile& source, RecordFile& target, const AnsiString& targetPath) {
     target.Close(IoChecks::Off);
     source.Close(IoChecks::Off);
     DeleteFileW(ToWide(targetPath).c_str());
 }
 
 // The time truncated to the even second of the file-date form, taken on the local time.
-bool ToEvenSecond(const FILETIME& time, FILETIME& truncated)
-{
+bool ToEvenSecond(const FILETIME& time, FILETIME& truncated) {
     FILETIME local;
     WORD dosDate, dosTime;
     return FileTimeToLocalFileTime(&time, &local) && FileTimeToDosDateTime(&local, &dosDate, &dosTime) &&
@@ -159,8 +143,7 @@ bool ToEvenSecond(const FILETIME& time, FILETIME& truncated)
 }
 
 // A date that cannot be read or set leaves the copy as it is and does not fail it.
-void CopyLastWriteTime(const RecordFile& source, const RecordFile& target)
-{
+void CopyLastWriteTime(const RecordFile& source, const RecordFile& target) {
     FILETIME written, truncated;
     if (GetFileTime(source.Handle(), nullptr, nullptr, &written) && ToEvenSecond(written, truncated)) {
         SetFileTime(target.Handle(), nullptr, nullptr, &truncated);
@@ -169,25 +152,19 @@ void CopyLastWriteTime(const RecordFile& source, const RecordFile& target)
 
 }  // namespace
 
-void InitProgramFolder()
-{
-    ProgramFolder = WithTrailingBackslash(FolderPart(ModuleFileName()));
-}
+void InitProgramFolder() { ProgramFolder = WithTrailingBackslash(FolderPart(ModuleFileName())); }
 
-AnsiString StripTrailingBackslashes(const AnsiString& text)
-{
+AnsiString StripTrailingBackslashes(const AnsiString& text) {
     AnsiString result = text;
     while (EndsWithBackslash(result)) result.pop_back();
     return result;
 }
 
-AnsiString WithTrailingBackslash(const AnsiString& text)
-{
+AnsiString WithTrailingBackslash(const AnsiString& text) {
     return text.empty() ? text : StripTrailingBackslashes(text) + '\\';
 }
 
-bool ForceFolderPath(const AnsiString& path)
-{
+bool ForceFolderPath(const AnsiString& path) {
     if (path.empty() || path == "\\") return false;
     const AnsiString full = EndedWithBackslash(path);
     for (size_t i = 0; i < full.size(); ++i) {
@@ -198,8 +175,7 @@ bool ForceFolderPath(const AnsiString& path)
     return true;
 }
 
-void FindFilesByMask(const AnsiString& mask, const AnsiString& folder, bool recurse, std::vector<AnsiString>& list)
-{
+void FindFilesByMask(const AnsiString& mask, const AnsiString& folder, bool recurse, std::vector<AnsiString>& list) {
     if (folder.empty()) return;
     const AnsiString here = EndedWithBackslash(folder);
     if (!SetCurrentDirectoryW(ToWide(here).c_str())) return;
@@ -211,22 +187,19 @@ void FindFilesByMask(const AnsiString& mask, const AnsiString& folder, bool recu
     } while (listing.Next(entry));
 }
 
-AnsiString FileNameStem(const AnsiString& path)
-{
+AnsiString FileNameStem(const AnsiString& path) {
     const size_t separator = path.find_last_of("\\:");
-    const AnsiString name = separator == AnsiString::npos ? path : path.substr(separator + 1);
+    const AnsiString name  = separator == AnsiString::npos ? path : path.substr(separator + 1);
     return name.substr(0, name.rfind('.'));
 }
 
-void DeleteFileForce(const AnsiString& file)
-{
+void DeleteFileForce(const AnsiString& file) {
     if (!FileExists(file)) return;
     ClearAttributes(file);
     DeleteFileW(ToWide(file).c_str());
 }
 
-bool CopyFileKeepDate(const AnsiString& source, const AnsiString& target)
-{
+bool CopyFileKeepDate(const AnsiString& source, const AnsiString& target) {
     if (!FileExists(source) || source == target) return false;
     ForceFolderPath(FolderPart(target));
     ClearAttributes(target);
@@ -258,14 +231,13 @@ namespace {
 using Microsoft::WRL::ComPtr;
 
 const char kMachineShellFoldersKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\explorer\\Shell Folders";
-const char kUserShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-constexpr UINT kPickFolderFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT | BIF_EDITBOX | BIF_NEWDIALOGSTYLE;
+const char kUserShellFoldersKey[]    = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+constexpr UINT kPickFolderFlags      = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT | BIF_EDITBOX | BIF_NEWDIALOGSTYLE;
 
 // The first selection of the folder dialog; set for the length of one PickFolder call.
 std::wstring PickFolderStart;
 
-int CALLBACK PickFolderCallback(HWND dialog, UINT message, LPARAM, LPARAM)
-{
+int CALLBACK PickFolderCallback(HWND dialog, UINT message, LPARAM, LPARAM) {
     if (message == BFFM_INITIALIZED) {
         const wchar_t* start = PickFolderStart.empty() ? nullptr : PickFolderStart.c_str();
         SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(start));
@@ -277,16 +249,14 @@ int CALLBACK PickFolderCallback(HWND dialog, UINT message, LPARAM, LPARAM)
 class ThreadWindowsDisabled {
 public:
     ThreadWindowsDisabled() { EnumThreadWindows(GetCurrentThreadId(), DisableOne, reinterpret_cast<LPARAM>(this)); }
-    ~ThreadWindowsDisabled()
-    {
+    ~ThreadWindowsDisabled() {
         for (HWND window : disabled_) EnableWindow(window, TRUE);
     }
-    ThreadWindowsDisabled(const ThreadWindowsDisabled&) = delete;
+    ThreadWindowsDisabled(const ThreadWindowsDisabled&)            = delete;
     ThreadWindowsDisabled& operator=(const ThreadWindowsDisabled&) = delete;
 
 private:
-    static BOOL CALLBACK DisableOne(HWND window, LPARAM self)
-    {
+    static BOOL CALLBACK DisableOne(HWND window, LPARAM self) {
         if (IsWindowVisible(window) && IsWindowEnabled(window)) {
             EnableWindow(window, FALSE);
             reinterpret_cast<ThreadWindowsDisabled*>(self)->disabled_.push_back(window);
@@ -298,25 +268,23 @@ private:
 };
 
 // The chosen item of the dialog, or nullptr when the user cancelled.
-PIDLIST_ABSOLUTE BrowseForFolder(HWND owner, wchar_t* displayName)
-{
+PIDLIST_ABSOLUTE BrowseForFolder(HWND owner, wchar_t* displayName) {
     BROWSEINFOW request{};
-    request.hwndOwner = owner;
+    request.hwndOwner      = owner;
     request.pszDisplayName = displayName;
-    request.lpszTitle = L"Select Folder";
-    request.ulFlags = kPickFolderFlags;
-    request.lpfn = PickFolderCallback;
+    request.lpszTitle      = L"Select Folder";
+    request.ulFlags        = kPickFolderFlags;
+    request.lpfn           = PickFolderCallback;
     ThreadWindowsDisabled disabled;
     return SHBrowseForFolderW(&request);
 }
 
 // The platform's COM error: the system's text for the failure code.
-void ComCheck(HRESULT result)
-{
+void ComCheck(HRESULT result) {
     if (SUCCEEDED(result)) return;
     wchar_t* text = nullptr;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, static_cast<DWORD>(result), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                   static_cast<DWORD>(result), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::wstring message = text ? text : L"";
     LocalFree(text);
     while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r')) message.pop_back();
@@ -325,22 +293,20 @@ void ComCheck(HRESULT result)
 
 HWND ApplicationWindow() { return Application->MainForm ? Application->MainForm->Handle() : nullptr; }
 
-bool OpenThroughShell(const AnsiString& file, const AnsiString& parameters, const AnsiString& folder, int show)
-{
+bool OpenThroughShell(const AnsiString& file, const AnsiString& parameters, const AnsiString& folder, int show) {
     const HINSTANCE result = ShellExecuteW(ApplicationWindow(), L"open", ToWide(file).c_str(),
                                            ToWide(parameters).c_str(), ToWide(folder).c_str(), show);
     return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
 // Starts the file as a program in its own folder and waits until it ends.
-bool StartAndWait(const AnsiString& file, const AnsiString& parameters, int show)
-{
+bool StartAndWait(const AnsiString& file, const AnsiString& parameters, int show) {
     if (!FileExists(file)) return false;
-    std::wstring commandLine = ToWide("\"" + file + "\" " + parameters);
+    std::wstring commandLine  = ToWide("\"" + file + "\" " + parameters);
     const std::wstring folder = ToWide(FolderPart(file));
     STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.cb          = sizeof(startup);
+    startup.dwFlags     = STARTF_USESHOWWINDOW;
     startup.wShowWindow = static_cast<WORD>(show);
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
@@ -358,13 +324,12 @@ bool StartAndWait(const AnsiString& file, const AnsiString& parameters, int show
 
 }  // namespace
 
-bool PickFolder(HWND owner, std::wstring& folder)
-{
+bool PickFolder(HWND owner, std::wstring& folder) {
     ComPtr<IMalloc> allocator;
     if (FAILED(SHGetMalloc(&allocator)) || !allocator) return false;
     auto* buffer = static_cast<wchar_t*>(allocator->Alloc(MAX_PATH * sizeof(wchar_t)));
     if (!buffer) return false;
-    PickFolderStart = folder;
+    PickFolderStart               = folder;
     const PIDLIST_ABSOLUTE chosen = BrowseForFolder(owner, buffer);
     if (chosen) {
         SHGetPathFromIDListW(chosen, buffer);
@@ -376,15 +341,13 @@ bool PickFolder(HWND owner, std::wstring& folder)
     return chosen != nullptr;
 }
 
-bool HasAdminRights()
-{
+bool HasAdminRights() {
     TRegistry registry(KEY_ALL_ACCESS);
     registry.RootKey = HKEY_LOCAL_MACHINE;
     return registry.OpenKey(kMachineShellFoldersKey, false);
 }
 
-AnsiString DesktopFolder()
-{
+AnsiString DesktopFolder() {
     TRegistry registry(KEY_READ);
     registry.RootKey = HKEY_CURRENT_USER;
     registry.OpenKey(kUserShellFoldersKey, false);
@@ -393,11 +356,10 @@ AnsiString DesktopFolder()
     return WithTrailingBackslash(desktop);
 }
 
-void WriteShortcut(const AnsiString& linkFile, const AnsiString& arguments, const AnsiString& target)
-{
+void WriteShortcut(const AnsiString& linkFile, const AnsiString& arguments, const AnsiString& target) {
     ComPtr<IShellLinkW> link;
-    ComCheck(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
-                              IID_PPV_ARGS(&link)));
+    ComCheck(
+        CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_PPV_ARGS(&link)));
     ComPtr<IPersistFile> file;
     ComCheck(link.As(&file));
     link->SetArguments(ToWide(arguments).c_str());
@@ -407,9 +369,8 @@ void WriteShortcut(const AnsiString& linkFile, const AnsiString& arguments, cons
 }
 
 bool RunProgram(const AnsiString& file, const AnsiString& parameters, const AnsiString& folder, bool wait,
-                int32_t showCommand)
-{
-    LastExitCode = 0;
+                int32_t showCommand) {
+    LastExitCode   = 0;
     const int show = showCommand == 0 ? SW_SHOWNORMAL : showCommand;
     if (wait) return StartAndWait(file, parameters, show);
     return OpenThroughShell(file, parameters, folder.empty() ? FolderPart(file) : folder, show);

@@ -2,16 +2,16 @@
 
 namespace {
 
-constexpr int kPictureSize = 16;
+constexpr int kPictureSize  = 16;
 constexpr COLORREF kOutline = RGB(128, 96, 0);
-constexpr COLORREF kBack = RGB(224, 176, 48);
-constexpr COLORREF kFront = RGB(255, 224, 96);
+constexpr COLORREF kBack    = RGB(224, 176, 48);
+constexpr COLORREF kFront   = RGB(255, 224, 96);
 
 void FillShape(HDC dc, const POINT* corners, int count, COLORREF fill) {
-    HBRUSH brush = CreateSolidBrush(fill);
-    HPEN pen = CreatePen(PS_SOLID, 1, kOutline);
+    HBRUSH brush     = CreateSolidBrush(fill);
+    HPEN pen         = CreatePen(PS_SOLID, 1, kOutline);
     HGDIOBJ oldBrush = SelectObject(dc, brush);
-    HGDIOBJ oldPen = SelectObject(dc, pen);
+    HGDIOBJ oldPen   = SelectObject(dc, pen);
     Polygon(dc, corners, count);
     SelectObject(dc, oldPen);
     SelectObject(dc, oldBrush);
@@ -21,14 +21,14 @@ void FillShape(HDC dc, const POINT* corners, int count, COLORREF fill) {
 
 // A folder with its tab at the top left and its front flap tilted open.
 HBITMAP OpenFolderPicture() {
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
+    HDC screen      = GetDC(nullptr);
+    HDC dc          = CreateCompatibleDC(screen);
     HBITMAP picture = CreateCompatibleBitmap(screen, kPictureSize, kPictureSize);
     ReleaseDC(nullptr, screen);
     HGDIOBJ old = SelectObject(dc, picture);
     RECT all{0, 0, kPictureSize, kPictureSize};
     FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
-    const POINT back[] = {{1, 2}, {5, 2}, {6, 3}, {12, 3}, {12, 13}, {1, 13}};
+    const POINT back[]  = {{1, 2}, {5, 2}, {6, 3}, {12, 3}, {12, 13}, {1, 13}};
     const POINT front[] = {{4, 7}, {15, 7}, {12, 13}, {1, 13}};
     FillShape(dc, back, 6, kBack);
     FillShape(dc, front, 4, kFront);

@@ -12,9 +12,9 @@ const wchar_t kHintWindowProperty[] = L"HintWindow";
 HWND HintWindowOf(HWND form) {
     auto tip = static_cast<HWND>(GetPropW(form, kHintWindowProperty));
     if (tip) return tip;
-    tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, form, nullptr,
-                          GetModuleHandleW(nullptr), nullptr);
+    tip =
+        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, form, nullptr, GetModuleHandleW(nullptr), nullptr);
     SetPropW(form, kHintWindowProperty, tip);
     return tip;
 }
@@ -31,9 +31,7 @@ TUpDown::TUpDown(TWinControl* parent, const char* name, TBounds bounds, int16_t 
     SetPosition(position);
 }
 
-int16_t TUpDown::Position() const {
-    return static_cast<int16_t>(LOWORD(SendMessageW(handle_, UDM_GETPOS, 0, 0)));
-}
+int16_t TUpDown::Position() const { return static_cast<int16_t>(LOWORD(SendMessageW(handle_, UDM_GETPOS, 0, 0))); }
 
 void TUpDown::SetPosition(int32_t value) {
     SendMessageW(handle_, UDM_SETPOS, 0, MAKELPARAM(static_cast<WORD>(value), 0));
@@ -60,12 +58,12 @@ LRESULT TUpDown::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void SetHint(TControl* control, const AnsiString& hint) {
     std::wstring text = ToWide(hint);
-    HWND form = control->OwnerForm()->Handle();
+    HWND form         = control->OwnerForm()->Handle();
     TTTOOLINFOW tool{};
-    tool.cbSize = sizeof(tool);
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = form;
-    tool.uId = reinterpret_cast<UINT_PTR>(control->Handle());
+    tool.cbSize   = sizeof(tool);
+    tool.uFlags   = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd     = form;
+    tool.uId      = reinterpret_cast<UINT_PTR>(control->Handle());
     tool.lpszText = text.data();
     SendMessageW(HintWindowOf(form), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }

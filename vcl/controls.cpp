@@ -11,7 +11,7 @@ const wchar_t kDefaultFontFace[] = L"Tahoma";
 namespace {
 
 const wchar_t kControlProperty[] = L"VclControl";
-const wchar_t kNameProperty[] = L"Name";
+const wchar_t kNameProperty[]    = L"Name";
 
 }  // namespace
 
@@ -26,11 +26,11 @@ void SafeCall(const std::function<void()>& handler) {
 void RegisterWindowClassOnce(const wchar_t* className, WNDPROC procedure, HBRUSH background, HICON icon) {
     WNDCLASSW windowClass{};
     if (GetClassInfoW(GetModuleHandleW(nullptr), className, &windowClass)) return;
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpfnWndProc   = procedure;
+    windowClass.hInstance     = GetModuleHandleW(nullptr);
+    windowClass.hCursor       = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = background;
-    windowClass.hIcon = icon;
+    windowClass.hIcon         = icon;
     windowClass.lpszClassName = className;
     RegisterClassW(&windowClass);
 }
@@ -44,7 +44,7 @@ HBRUSH SolidBrush(COLORREF color) {
 
 int ScreenPixelsPerInch() {
     HDC screen = GetDC(nullptr);
-    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    int dpi    = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
     return dpi > 0 ? dpi : 96;
 }
@@ -72,8 +72,8 @@ TForm* TControl::OwnerForm() const {
 void TControl::CreateWindowOf(const wchar_t* className, DWORD style, DWORD exStyle) {
     if (look_.Disabled) style |= WS_DISABLED;
     handle_ = CreateWindowExW(exStyle, className, L"", style | WS_CHILD | WS_VISIBLE, designBounds_.Left,
-                              designBounds_.Top, designBounds_.Width, designBounds_.Height,
-                              parent_->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+                              designBounds_.Top, designBounds_.Width, designBounds_.Height, parent_->Handle(), nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
     SetPropW(handle_, kControlProperty, this);
     SetPropW(handle_, kNameProperty,
              reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(GlobalAddAtomW(ToWide(name_).c_str()))));
@@ -84,7 +84,7 @@ void TControl::Subclass() { SetWindowSubclass(handle_, SubclassProc, 0, reinterp
 
 LRESULT CALLBACK TControl::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                         DWORD_PTR data) {
-    auto* control = reinterpret_cast<TControl*>(data);
+    auto* control  = reinterpret_cast<TControl*>(data);
     LRESULT result = GuardedProc([&] { return control->WindowProc(message, wParam, lParam); },
                                  [&] { return DefSubclassProc(window, message, wParam, lParam); });
     if (message == WM_NCDESTROY) RemoveWindowSubclass(window, SubclassProc, 0);
@@ -149,11 +149,11 @@ int TControl::FontSize() const {
 void TControl::SetFontSize(int points) { SetFontHeight(MulDiv(points, ScreenPixelsPerInch(), 72)); }
 
 void TControl::ApplyFont() {
-    HFONT old = font_;
+    HFONT old  = font_;
     int height = look_.FontHeight ? -look_.FontHeight : kDefaultFontHeight;
-    font_ = CreateFontW(height, 0, 0, 0, look_.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                        kDefaultFontFace);
+    font_      = CreateFontW(height, 0, 0, 0, look_.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                             kDefaultFontFace);
     SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
     if (old) DeleteObject(old);
 }

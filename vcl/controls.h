@@ -21,29 +21,29 @@ using TKeyPressEvent = std::function<void(TObject* sender, char& key)>;
 
 // Colours as COLORREF values; clDefault keeps the system's colour.
 enum TColor : DWORD {
-    clBlack = 0x000000,
-    clRed = 0x0000FF,
-    clMaroon = 0x000080,
-    clNavy = 0x800000,
-    clWhite = 0xFFFFFF,
+    clBlack   = 0x000000,
+    clRed     = 0x0000FF,
+    clMaroon  = 0x000080,
+    clNavy    = 0x800000,
+    clWhite   = 0xFFFFFF,
     clDefault = 0xFFFFFFFF,
 };
 
 struct TBounds {
-    int Left = 0;
-    int Top = 0;
-    int Width = 0;
+    int Left   = 0;
+    int Top    = 0;
+    int Width  = 0;
     int Height = 0;
 };
 
 // The settings of a component that its layout line may give besides bounds and text.
 struct TLook {
-    int FontHeight = 0;       // character height in pixels; 0 for the default font
-    bool Bold = false;
-    TColor Color = clDefault;  // text colour
-    bool Sunken = false;      // sunken border (static texts)
-    bool Disabled = false;
-    bool AutoSize = false;    // sized to its text (labels and static texts)
+    int FontHeight = 0;  // character height in pixels; 0 for the default font
+    bool Bold      = false;
+    TColor Color   = clDefault;  // text colour
+    bool Sunken    = false;      // sunken border (static texts)
+    bool Disabled  = false;
+    bool AutoSize  = false;  // sized to its text (labels and static texts)
 };
 
 class TForm;
@@ -57,9 +57,9 @@ void SafeCall(const std::function<void()>& handler);
 template <class Handle, class Default>
 LRESULT GuardedProc(Handle handle, Default fallback) {
     LRESULT result = 0;
-    bool handled = false;
+    bool handled   = false;
     SafeCall([&] {
-        result = handle();
+        result  = handle();
         handled = true;
     });
     return handled ? result : fallback();

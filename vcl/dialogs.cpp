@@ -8,7 +8,7 @@ namespace {
 
 // The application's active window, the owner of its modal boxes.
 HWND ActiveOwner() {
-    HWND active = GetActiveWindow();
+    HWND active   = GetActiveWindow();
     DWORD process = 0;
     if (active) GetWindowThreadProcessId(active, &process);
     return process == GetCurrentProcessId() ? active : nullptr;
@@ -21,8 +21,8 @@ public:
         Align(4);
         DLGTEMPLATE header{};
         header.style = DS_MODALFRAME | DS_CENTER | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
-        header.cx = static_cast<short>(width);
-        header.cy = static_cast<short>(height);
+        header.cx    = static_cast<short>(width);
+        header.cy    = static_cast<short>(height);
         Append(&header, sizeof(header));
         Word(0);  // no menu
         Word(0);  // the dialog class
@@ -35,11 +35,11 @@ public:
         Align(4);
         DLGITEMTEMPLATE item{};
         item.style = style | WS_CHILD | WS_VISIBLE;
-        item.x = x;
-        item.y = y;
-        item.cx = cx;
-        item.cy = cy;
-        item.id = id;
+        item.x     = x;
+        item.y     = y;
+        item.cx    = cx;
+        item.cy    = cy;
+        item.id    = id;
         Append(&item, sizeof(item));
         Word(0xFFFF);
         Word(kind);
@@ -65,10 +65,10 @@ private:
 };
 
 constexpr WORD kButtonKind = 0x0080;
-constexpr WORD kEditKind = 0x0081;
+constexpr WORD kEditKind   = 0x0081;
 constexpr WORD kStaticKind = 0x0082;
-constexpr WORD kPromptId = 100;
-constexpr WORD kEditId = 101;
+constexpr WORD kPromptId   = 100;
+constexpr WORD kEditId     = 101;
 
 struct InputBoxState {
     std::wstring text;

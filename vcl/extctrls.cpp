@@ -10,8 +10,8 @@ TTimer::~TTimer() { SetEnabled(false); }
 HWND TTimer::TimerWindow() {
     static HWND window = [] {
         RegisterWindowClassOnce(L"TTimerWindow", TimerWindowProc);
-        return CreateWindowExW(0, L"TTimerWindow", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                               GetModuleHandleW(nullptr), nullptr);
+        return CreateWindowExW(0, L"TTimerWindow", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr),
+                               nullptr);
     }();
     return window;
 }
@@ -26,7 +26,7 @@ LRESULT CALLBACK TTimer::TimerWindowProc(HWND window, UINT message, WPARAM wPara
 void TTimer::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
-    auto id = reinterpret_cast<UINT_PTR>(this);
+    auto id  = reinterpret_cast<UINT_PTR>(this);
     if (enabled)
         SetTimer(TimerWindow(), id, interval_, nullptr);
     else

@@ -22,7 +22,7 @@ class RecordFile {
 public:
     explicit RecordFile(size_t recordSize);
     ~RecordFile();  // closes the file, silently
-    RecordFile(const RecordFile&) = delete;
+    RecordFile(const RecordFile&)            = delete;
     RecordFile& operator=(const RecordFile&) = delete;
 
     void Assign(const AnsiString& path);

@@ -35,7 +35,8 @@ AnsiString DefaultTitle() {
 bool IsPushButton(HWND window) {
     wchar_t className[16] = {};
     GetClassNameW(window, className, 16);
-    return lstrcmpiW(className, L"Button") == 0 && (GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK) <= BS_DEFPUSHBUTTON;
+    return lstrcmpiW(className, L"Button") == 0 &&
+           (GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK) <= BS_DEFPUSHBUTTON;
 }
 
 }  // namespace
@@ -44,8 +45,8 @@ TForm::TForm(const char* name, const AnsiString& caption, TBounds bounds, TBorde
     : TWinControl(nullptr, name, bounds, {}) {
     RegisterFormClass();
     DWORD exStyle = border == TBorderStyle::Dialog ? WS_EX_DLGMODALFRAME : 0;
-    handle_ = CreateWindowExW(exStyle, kFormClass, ToWide(caption).c_str(), StyleOf(border), 0, 0, bounds.Width,
-                              bounds.Height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    handle_       = CreateWindowExW(exStyle, kFormClass, ToWide(caption).c_str(), StyleOf(border), 0, 0, bounds.Width,
+                                    bounds.Height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     SetPropW(handle_, L"VclControl", this);
     SetPropW(handle_, L"Name", reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(GlobalAddAtomW(ToWide(name).c_str()))));
     SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -104,7 +105,7 @@ std::vector<TControl*> TForm::TabStops() const {
 void TForm::SelectNextControl(bool forward) {
     std::vector<TControl*> stops = TabStops();
     if (stops.empty()) return;
-    HWND focus = GetFocus();
+    HWND focus     = GetFocus();
     size_t current = stops.size();
     for (size_t i = 0; i < stops.size(); ++i)
         if (stops[i]->Handle() == focus || IsChild(stops[i]->Handle(), focus)) current = i;

@@ -50,7 +50,7 @@ private:
     std::vector<std::unique_ptr<TObject>> owned_;
     std::vector<TControl*> tabOrder_;
     TMainMenu* menu_ = nullptr;
-    HWND lastFocus_ = nullptr;
+    HWND lastFocus_  = nullptr;
     bool positioned_ = false;
 };
 

@@ -6,9 +6,9 @@
 
 namespace {
 
-const wchar_t kGridClass[] = L"TStringGrid";
+const wchar_t kGridClass[]     = L"TStringGrid";
 constexpr int kDefaultColWidth = 64;
-constexpr int kTextIndent = 2;
+constexpr int kTextIndent      = 2;
 
 }  // namespace
 
@@ -115,14 +115,14 @@ POINT TStringGrid::DataCellAt(int x, int y) const {
     int col = FixedCols();
     while (col < ColCount() - 1 && x >= ColLeft(col + 1)) ++col;
     int line = std::max(y / LineHeight() - FixedRows(), 0);
-    line = std::min(line, VisibleDataRows() - 1);
+    line     = std::min(line, VisibleDataRows() - 1);
     return {col, std::min(topRow_ + line, RowCount() - 1)};
 }
 
 void TStringGrid::MoveCurrent(int col, int row) {
     current_.x = std::clamp(col, FixedCols(), std::max(FixedCols(), ColCount() - 1));
     current_.y = std::clamp(row, FixedRows(), std::max(FixedRows(), RowCount() - 1));
-    anchor_ = current_;
+    anchor_    = current_;
     ScrollIntoView(current_.y);
     InvalidateRect(handle_, nullptr, FALSE);
 }
@@ -138,7 +138,7 @@ void TStringGrid::ScrollIntoView(int row) {
 
 void TStringGrid::SetTopRow(int row) {
     int lastTop = std::max(FixedRows(), RowCount() - VisibleDataRows());
-    int top = std::clamp(row, FixedRows(), lastTop);
+    int top     = std::clamp(row, FixedRows(), lastTop);
     if (top == topRow_) return;
     topRow_ = top;
     UpdateScrollBar();
@@ -149,11 +149,11 @@ void TStringGrid::SetTopRow(int row) {
 void TStringGrid::UpdateScrollBar() {
     SCROLLINFO info{};
     info.cbSize = sizeof(info);
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    info.nMin = FixedRows();
-    info.nMax = std::max(FixedRows(), RowCount() - 1);
-    info.nPage = VisibleDataRows();
-    info.nPos = topRow_;
+    info.fMask  = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMin   = FixedRows();
+    info.nMax   = std::max(FixedRows(), RowCount() - 1);
+    info.nPage  = VisibleDataRows();
+    info.nPos   = topRow_;
     SetScrollInfo(handle_, SB_VERT, &info, TRUE);
 }
 
@@ -164,7 +164,7 @@ void TStringGrid::Changed() {
 }
 
 LRESULT CALLBACK TStringGrid::GridProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* grid = static_cast<TStringGrid*>(FromHandle(window));
+    auto* grid    = static_cast<TStringGrid*>(FromHandle(window));
     auto fallback = [&] { return DefWindowProcW(window, message, wParam, lParam); };
     if (!grid) return fallback();
     return GuardedProc([&] { return grid->WindowProc(message, wParam, lParam); }, fallback);
@@ -227,8 +227,8 @@ LRESULT TStringGrid::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT TStringGrid::CopyText(WPARAM size, LPARAM buffer) const {
     if (size == 0) return 0;
     const std::wstring text = ToWide(CellsText());
-    const size_t count = std::min<size_t>(text.size(), size - 1);
-    auto* target = reinterpret_cast<wchar_t*>(buffer);
+    const size_t count      = std::min<size_t>(text.size(), size - 1);
+    auto* target            = reinterpret_cast<wchar_t*>(buffer);
     std::copy_n(text.begin(), count, target);
     target[count] = L'\0';
     return static_cast<LRESULT>(count);
@@ -238,25 +238,42 @@ LRESULT TStringGrid::CopyText(WPARAM size, LPARAM buffer) const {
 // End to the first and last column, and with Ctrl to the first and last row.
 void TStringGrid::KeyDown(WPARAM key) {
     const bool control = GetKeyState(VK_CONTROL) < 0;
-    const int page = VisibleDataRows();
+    const int page     = VisibleDataRows();
     const int lastCol = ColCount() - 1, lastRow = RowCount() - 1;
     POINT to = current_;
     switch (key) {
-        case VK_LEFT: to.x -= 1; break;
-        case VK_RIGHT: to.x += 1; break;
-        case VK_UP: to.y -= 1; break;
-        case VK_DOWN: to.y += 1; break;
-        case VK_PRIOR: to.y -= page; break;
-        case VK_NEXT: to.y += page; break;
+        case VK_LEFT:
+            to.x -= 1;
+            break;
+        case VK_RIGHT:
+            to.x += 1;
+            break;
+        case VK_UP:
+            to.y -= 1;
+            break;
+        case VK_DOWN:
+            to.y += 1;
+            break;
+        case VK_PRIOR:
+            to.y -= page;
+            break;
+        case VK_NEXT:
+            to.y += page;
+            break;
         case VK_HOME:
-            if (control) to.y = FixedRows();
-            else to.x = FixedCols();
+            if (control)
+                to.y = FixedRows();
+            else
+                to.x = FixedCols();
             break;
         case VK_END:
-            if (control) to.y = lastRow;
-            else to.x = lastCol;
+            if (control)
+                to.y = lastRow;
+            else
+                to.x = lastCol;
             break;
-        default: return;
+        default:
+            return;
     }
     MoveCurrent(to.x, to.y);
 }
@@ -264,19 +281,34 @@ void TStringGrid::KeyDown(WPARAM key) {
 void TStringGrid::VerticalScroll(WORD request) {
     SCROLLINFO info{};
     info.cbSize = sizeof(info);
-    info.fMask = SIF_TRACKPOS;
+    info.fMask  = SIF_TRACKPOS;
     GetScrollInfo(handle_, SB_VERT, &info);
     const int page = VisibleDataRows();
     switch (request) {
-        case SB_LINEUP: SetTopRow(topRow_ - 1); break;
-        case SB_LINEDOWN: SetTopRow(topRow_ + 1); break;
-        case SB_PAGEUP: SetTopRow(topRow_ - page); break;
-        case SB_PAGEDOWN: SetTopRow(topRow_ + page); break;
+        case SB_LINEUP:
+            SetTopRow(topRow_ - 1);
+            break;
+        case SB_LINEDOWN:
+            SetTopRow(topRow_ + 1);
+            break;
+        case SB_PAGEUP:
+            SetTopRow(topRow_ - page);
+            break;
+        case SB_PAGEDOWN:
+            SetTopRow(topRow_ + page);
+            break;
         case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: SetTopRow(info.nTrackPos); break;
-        case SB_TOP: SetTopRow(FixedRows()); break;
-        case SB_BOTTOM: SetTopRow(RowCount()); break;
-        default: break;
+        case SB_THUMBPOSITION:
+            SetTopRow(info.nTrackPos);
+            break;
+        case SB_TOP:
+            SetTopRow(FixedRows());
+            break;
+        case SB_BOTTOM:
+            SetTopRow(RowCount());
+            break;
+        default:
+            break;
     }
 }
 
@@ -285,10 +317,10 @@ void TStringGrid::Paint() {
     HDC screen = BeginPaint(handle_, &paint);
     RECT client;
     GetClientRect(handle_, &client);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, std::max(1L, client.right), std::max(1L, client.bottom));
+    HDC dc            = CreateCompatibleDC(screen);
+    HBITMAP bitmap    = CreateCompatibleBitmap(screen, std::max(1L, client.right), std::max(1L, client.bottom));
     HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-    HGDIOBJ oldFont = SelectObject(dc, Font());
+    HGDIOBJ oldFont   = SelectObject(dc, Font());
     SetBkMode(dc, TRANSPARENT);
     FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
 
@@ -321,9 +353,9 @@ void TStringGrid::Paint() {
 // Fixed cells in the button face, selected ones highlighted, the others plain.
 void TStringGrid::PaintCell(HDC dc, int col, int row, const RECT& rect) const {
     const TGridRect selection = Selection();
-    const bool fixed = col < FixedCols() || row < FixedRows();
-    const bool selected = !fixed && col >= selection.Left && col <= selection.Right && row >= selection.Top &&
-                          row <= selection.Bottom;
+    const bool fixed          = col < FixedCols() || row < FixedRows();
+    const bool selected =
+        !fixed && col >= selection.Left && col <= selection.Right && row >= selection.Top && row <= selection.Bottom;
     const int background = fixed ? COLOR_BTNFACE : selected ? COLOR_HIGHLIGHT : COLOR_WINDOW;
     const int foreground = fixed ? COLOR_BTNTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT;
     FillRect(dc, &rect, GetSysColorBrush(background));

@@ -8,17 +8,17 @@
 
 // A range of cells, columns Left to Right and rows Top to Bottom, inclusive.
 struct TGridRect {
-    int Left = 0;
-    int Top = 0;
-    int Right = 0;
+    int Left   = 0;
+    int Top    = 0;
+    int Right  = 0;
     int Bottom = 0;
 };
 
 class TStringGrid : public TControl {
 public:
     // One column per width; every row starts empty.
-    TStringGrid(TWinControl* parent, const char* name, TBounds bounds, const std::vector<int>& colWidths,
-                int rowCount, const TLook& look = {});
+    TStringGrid(TWinControl* parent, const char* name, TBounds bounds, const std::vector<int>& colWidths, int rowCount,
+                const TLook& look = {});
 
     int ColCount() const { return static_cast<int>(colWidths_.size()); }
     // New columns get the default width.
@@ -86,6 +86,6 @@ private:
     std::vector<int> colWidths_;
     POINT current_{1, 1};
     POINT anchor_{1, 1};  // the other corner of the selection
-    int topRow_ = 1;
+    int topRow_     = 1;
     bool selecting_ = false;
 };

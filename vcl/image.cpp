@@ -21,8 +21,8 @@ struct Decoding {
     jpeg_decompress_struct info{};
     ErrorTrap trap{};
     HBITMAP bitmap = nullptr;
-    int width = 0;
-    int height = 0;
+    int width      = 0;
+    int height     = 0;
 };
 
 [[noreturn]] void JumpBack(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorTrap*>(info->err)->jump, 1); }
@@ -30,11 +30,11 @@ void DropMessage(j_common_ptr) {}
 
 HBITMAP CreateTopDownDib(int width, int height, void** bits) {
     BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biSize        = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth       = width;
+    info.bmiHeader.biHeight      = -height;
+    info.bmiHeader.biPlanes      = 1;
+    info.bmiHeader.biBitCount    = 32;
     info.bmiHeader.biCompression = BI_RGB;
     return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0);
 }
@@ -42,8 +42,8 @@ HBITMAP CreateTopDownDib(int width, int height, void** bits) {
 // Decodes into a new DIB section in the C way: libjpeg's errors jump back here,
 // over no C++ object. Returns 0, or libjpeg's message code.
 int Decode(const unsigned char* bytes, unsigned long size, Decoding* d) {
-    d->info.err = jpeg_std_error(&d->trap.manager);
-    d->trap.manager.error_exit = JumpBack;
+    d->info.err                    = jpeg_std_error(&d->trap.manager);
+    d->trap.manager.error_exit     = JumpBack;
     d->trap.manager.output_message = DropMessage;
     if (setjmp(d->trap.jump)) {
         jpeg_destroy_decompress(&d->info);
@@ -56,10 +56,10 @@ int Decode(const unsigned char* bytes, unsigned long size, Decoding* d) {
     jpeg_read_header(&d->info, TRUE);
     d->info.out_color_space = JCS_EXT_BGRX;
     jpeg_start_decompress(&d->info);
-    d->width = static_cast<int>(d->info.output_width);
-    d->height = static_cast<int>(d->info.output_height);
+    d->width   = static_cast<int>(d->info.output_width);
+    d->height  = static_cast<int>(d->info.output_height);
     void* bits = nullptr;
-    d->bitmap = CreateTopDownDib(d->width, d->height, &bits);
+    d->bitmap  = CreateTopDownDib(d->width, d->height, &bits);
     if (!d->bitmap) ERREXIT1(&d->info, JERR_OUT_OF_MEMORY, 0);
     while (d->info.output_scanline < d->info.output_height) {
         JSAMPROW row = static_cast<JSAMPLE*>(bits) + static_cast<size_t>(d->info.output_scanline) * d->width * 4;
@@ -78,7 +78,7 @@ TBitmap::~TBitmap() { DeleteObject(handle_); }
 
 std::unique_ptr<TBitmap> LoadJpegFromMemory(const void* bytes, size_t size) {
     auto decoding = std::make_unique<Decoding>();
-    int error = Decode(static_cast<const unsigned char*>(bytes), static_cast<unsigned long>(size), decoding.get());
+    int error     = Decode(static_cast<const unsigned char*>(bytes), static_cast<unsigned long>(size), decoding.get());
     if (error) throw EJPEG("JPEG error #" + IntToStr(error));
     return std::make_unique<TBitmap>(decoding->bitmap, decoding->width, decoding->height);
 }
@@ -121,7 +121,7 @@ LRESULT TImage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 // The picture from the top left corner, the rest of the control in the window colour.
 void TImage::Paint(HDC dc) {
     if (picture_) {
-        HDC memory = CreateCompatibleDC(dc);
+        HDC memory  = CreateCompatibleDC(dc);
         HGDIOBJ old = SelectObject(memory, picture_->Handle());
         BitBlt(dc, 0, 0, picture_->Width(), picture_->Height(), memory, 0, 0, SRCCOPY);
         SelectObject(memory, old);

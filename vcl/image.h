@@ -17,7 +17,7 @@ class TBitmap {
 public:
     TBitmap(HBITMAP handle, int width, int height);
     ~TBitmap();
-    TBitmap(const TBitmap&) = delete;
+    TBitmap(const TBitmap&)            = delete;
     TBitmap& operator=(const TBitmap&) = delete;
 
     HBITMAP Handle() const { return handle_; }

@@ -21,8 +21,7 @@ struct Token {
 // The letters a to z compare without regard to case; every other byte exactly.
 unsigned char Folded(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c; }
 
-bool InSet(const Token& set, unsigned char c)
-{
+bool InSet(const Token& set, unsigned char c) {
     const unsigned char folded = Folded(c);
     for (const Range& range : set.ranges) {
         if (folded >= Folded(range.low) && folded <= Folded(range.high)) return !set.negated;
@@ -30,25 +29,26 @@ bool InSet(const Token& set, unsigned char c)
     return set.negated;
 }
 
-bool Fits(const Token& token, unsigned char c)
-{
+bool Fits(const Token& token, unsigned char c) {
     switch (token.kind) {
-    case TokenKind::Literal: return Folded(token.literal) == Folded(c);
-    case TokenKind::AnyChar: return true;
-    case TokenKind::Set: return InSet(token, c);
-    case TokenKind::AnyRun: break;
+        case TokenKind::Literal:
+            return Folded(token.literal) == Folded(c);
+        case TokenKind::AnyChar:
+            return true;
+        case TokenKind::Set:
+            return InSet(token, c);
+        case TokenKind::AnyRun:
+            break;
     }
     return false;
 }
 
-[[noreturn]] void InvalidMask(const AnsiString& mask, size_t position)
-{
+[[noreturn]] void InvalidMask(const AnsiString& mask, size_t position) {
     throw EMaskException(FormatText("'%s' is an invalid mask at (", mask) + IntToStr(position + 1) + ")");
 }
 
 // Reads the set whose "[" stands at start; pos ends after its "]".
-Token ReadSet(const AnsiString& mask, size_t start, size_t& pos)
-{
+Token ReadSet(const AnsiString& mask, size_t start, size_t& pos) {
     Token set(TokenKind::Set);
     pos = start + 1;
     if (pos < mask.size() && mask[pos] == '!') {
@@ -69,8 +69,7 @@ Token ReadSet(const AnsiString& mask, size_t start, size_t& pos)
     return set;
 }
 
-std::vector<Token> Compile(const AnsiString& mask)
-{
+std::vector<Token> Compile(const AnsiString& mask) {
     std::vector<Token> tokens;
     size_t pos = 0;
     while (pos < mask.size()) {
@@ -79,23 +78,25 @@ std::vector<Token> Compile(const AnsiString& mask)
             tokens.push_back(ReadSet(mask, pos, pos));
             continue;
         }
-        if (c == '*') tokens.emplace_back(TokenKind::AnyRun);
-        else if (c == '?') tokens.emplace_back(TokenKind::AnyChar);
-        else tokens.emplace_back(TokenKind::Literal, static_cast<unsigned char>(c));
+        if (c == '*')
+            tokens.emplace_back(TokenKind::AnyRun);
+        else if (c == '?')
+            tokens.emplace_back(TokenKind::AnyChar);
+        else
+            tokens.emplace_back(TokenKind::Literal, static_cast<unsigned char>(c));
         ++pos;
     }
     return tokens;
 }
 
 // Greedy matching that backs up to the latest "*" on a mismatch.
-bool Matches(const AnsiString& name, const std::vector<Token>& tokens)
-{
+bool Matches(const AnsiString& name, const std::vector<Token>& tokens) {
     size_t t = 0, n = 0;
     size_t starToken = tokens.size(), starName = 0;
     while (n < name.size()) {
         if (t < tokens.size() && tokens[t].kind == TokenKind::AnyRun) {
             starToken = t++;
-            starName = n;
+            starName  = n;
         } else if (t < tokens.size() && Fits(tokens[t], static_cast<unsigned char>(name[n]))) {
             ++t;
             ++n;

@@ -18,8 +18,8 @@ HMENU TMenuItem::Handle() {
 }
 
 void TMenuItem::Build(HMENU parent, int position) {
-    parentHandle_ = parent;
-    position_ = position;
+    parentHandle_     = parent;
+    position_         = position;
     std::wstring text = ToWide(caption_);
     if (items_.empty()) {
         AppendMenuW(parent, MF_STRING, command_, text.c_str());
@@ -51,10 +51,11 @@ TMainMenu::~TMainMenu() {
 
 void TMainMenu::AttachTo(HWND window) {
     window_ = window;
-    bar_ = CreateMenu();
+    bar_    = CreateMenu();
     for (size_t i = 0; i < items_.size(); ++i) items_[i]->Build(bar_, static_cast<int>(i));
     for (TMenuItem* item : all_)
-        SetPropW(window, ToWide(item->Name()).c_str(), reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(item->Command())));
+        SetPropW(window, ToWide(item->Name()).c_str(),
+                 reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(item->Command())));
     SetMenu(window, bar_);
 }
 

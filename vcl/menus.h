@@ -37,10 +37,10 @@ private:
     TMainMenu* menu_;
     TMenuItem* parent_ = nullptr;
     UINT command_;
-    HMENU handle_ = nullptr;
+    HMENU handle_       = nullptr;
     HMENU parentHandle_ = nullptr;
-    int position_ = -1;
-    bool enabled_ = true;
+    int position_       = -1;
+    bool enabled_       = true;
     std::vector<TMenuItem*> items_;
 };
 
@@ -64,8 +64,8 @@ private:
     void Register(TMenuItem* item) { all_.push_back(item); }
 
     AnsiString name_;
-    HMENU bar_ = nullptr;
-    HWND window_ = nullptr;
+    HMENU bar_        = nullptr;
+    HWND window_      = nullptr;
     UINT nextCommand_ = 100;
     std::vector<TMenuItem*> items_;
     std::vector<TMenuItem*> all_;

@@ -21,10 +21,10 @@ TRegistry::~TRegistry() { CloseKey(); }
 bool TRegistry::Open(const AnsiString& key, bool canCreate, REGSAM access) {
     CloseKey();
     std::wstring path = ToWide(key.size() && key[0] == '\\' ? key.substr(1) : key);
-    HKEY opened = nullptr;
-    LONG status = canCreate ? RegCreateKeyExW(RootKey, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access,
-                                              nullptr, &opened, nullptr)
-                            : RegOpenKeyExW(RootKey, path.c_str(), 0, access, &opened);
+    HKEY opened       = nullptr;
+    LONG status       = canCreate ? RegCreateKeyExW(RootKey, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access,
+                                                    nullptr, &opened, nullptr)
+                                  : RegOpenKeyExW(RootKey, path.c_str(), 0, access, &opened);
     if (status != ERROR_SUCCESS) return false;
     key_ = opened;
     return true;
@@ -50,8 +50,7 @@ bool TRegistry::DeleteValue(const AnsiString& name) {
 AnsiString TRegistry::ReadString(const AnsiString& name) const {
     std::wstring wideName = ToWide(name);
     DWORD type = 0, size = 0;
-    if (!key_ || RegQueryValueExW(key_, wideName.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
-        size == 0)
+    if (!key_ || RegQueryValueExW(key_, wideName.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS || size == 0)
         return {};
     std::wstring data(size / sizeof(wchar_t) + 1, L'\0');
     if (RegQueryValueExW(key_, wideName.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) !=
@@ -71,7 +70,7 @@ int32_t TRegistry::ReadInteger(const AnsiString& name) const {
     if (byteLength > sizeof(int32_t)) RaiseRegistryError(kFailedToGetData, name);
     if (type != REG_DWORD) RaiseRegistryError(kInvalidDataType, name);
     int32_t value = 0;
-    size = sizeof(value);
+    size          = sizeof(value);
     if (RegQueryValueExW(key_, wideName.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
         ERROR_SUCCESS)
         RaiseRegistryError(kFailedToGetData, name);
@@ -79,8 +78,8 @@ int32_t TRegistry::ReadInteger(const AnsiString& name) const {
 }
 
 void TRegistry::WriteValue(const AnsiString& name, DWORD type, const void* data, DWORD size) {
-    if (!key_ || RegSetValueExW(key_, ToWide(name).c_str(), 0, type, static_cast<const BYTE*>(data), size) !=
-                     ERROR_SUCCESS)
+    if (!key_ ||
+        RegSetValueExW(key_, ToWide(name).c_str(), 0, type, static_cast<const BYTE*>(data), size) != ERROR_SUCCESS)
         RaiseRegistryError(kFailedToSetData, name);
 }
 

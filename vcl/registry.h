@@ -11,7 +11,7 @@ class TRegistry {
 public:
     explicit TRegistry(REGSAM access = KEY_ALL_ACCESS);
     ~TRegistry();
-    TRegistry(const TRegistry&) = delete;
+    TRegistry(const TRegistry&)            = delete;
     TRegistry& operator=(const TRegistry&) = delete;
 
     HKEY RootKey = HKEY_CURRENT_USER;

@@ -11,7 +11,7 @@ TLabel::TLabel(TWinControl* parent, const char* name, TBounds bounds, const Ansi
 
 void TLabel::AdjustSize() {
     if (!look_.AutoSize) return;
-    HDC dc = GetDC(handle_);
+    HDC dc      = GetDC(handle_);
     HGDIOBJ old = SelectObject(dc, Font());
     RECT rect{0, 0, 0, 0};
     std::wstring text = ToWide(Caption());
@@ -53,7 +53,7 @@ void TEdit::Command(WORD code) {
 LRESULT TEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CHAR && OnKeyPress) {
         AnsiString typed = FromWide(std::wstring(1, static_cast<wchar_t>(wParam)));
-        char key = typed.empty() ? 0 : typed[0];
+        char key         = typed.empty() ? 0 : typed[0];
         OnKeyPress(this, key);
         if (key == 0) return 0;
         wParam = ToWide(AnsiString(1, key))[0];
@@ -92,8 +92,7 @@ LRESULT TGroupBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefaultProc(message, wParam, lParam);
 }
 
-TComboBox::TComboBox(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& text,
-                     const TLook& look)
+TComboBox::TComboBox(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& text, const TLook& look)
     : TControl(parent, name, {bounds.Left, bounds.Top, bounds.Width, bounds.Height + 160}, look) {
     CreateWindowOf(L"ComboBox", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP);
     COMBOBOXINFO info{};
@@ -132,7 +131,7 @@ LRESULT CALLBACK TComboBox::EditProc(HWND window, UINT message, WPARAM wParam, L
     auto* combo = reinterpret_cast<TComboBox*>(data);
     if (message == WM_CHAR && combo->OnKeyPress) {
         AnsiString typed = FromWide(std::wstring(1, static_cast<wchar_t>(wParam)));
-        char key = typed.empty() ? 0 : typed[0];
+        char key         = typed.empty() ? 0 : typed[0];
         SafeCall([&] { combo->OnKeyPress(combo, key); });
         if (key == 0) return 0;
         wParam = ToWide(AnsiString(1, key))[0];

@@ -49,8 +49,7 @@ protected:
 
 class TGroupBox : public TWinControl {
 public:
-    TGroupBox(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& caption,
-              const TLook& look = {});
+    TGroupBox(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& caption, const TLook& look = {});
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -81,8 +80,8 @@ public:
     bool TabStop() const override { return true; }
 
 protected:
-    TCheckButton(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& caption,
-                 const TLook& look, DWORD style);
+    TCheckButton(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& caption, const TLook& look,
+                 DWORD style);
     // Sets the mark; true when it changed.
     bool SetMark(bool checked);
 };
@@ -102,8 +101,7 @@ protected:
 
 class TCheckBox : public TCheckButton {
 public:
-    TCheckBox(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& caption,
-              const TLook& look = {});
+    TCheckBox(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& caption, const TLook& look = {});
     // A change of the mark runs OnClick.
     void SetChecked(bool checked);
 

@@ -12,8 +12,7 @@ constexpr UINT kCodePage = 1251;
 
 bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
-int HexDigitValue(char c)
-{
+int HexDigitValue(char c) {
     if (IsDecimalDigit(c)) return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -21,8 +20,7 @@ int HexDigitValue(char c)
 }
 
 // Skips "$", "x", "X", "0x" or "0X" at pos; false when none stands there.
-bool SkipHexPrefix(const AnsiString& text, size_t& pos)
-{
+bool SkipHexPrefix(const AnsiString& text, size_t& pos) {
     if (pos < text.size() && (text[pos] == '$' || text[pos] == 'x' || text[pos] == 'X')) {
         ++pos;
         return true;
@@ -35,10 +33,9 @@ bool SkipHexPrefix(const AnsiString& text, size_t& pos)
 }
 
 // The digits from pos to the end as a 32-bit pattern: at most 8 significant digits.
-bool ParseHexDigits(const AnsiString& text, size_t pos, uint32_t& pattern)
-{
+bool ParseHexDigits(const AnsiString& text, size_t pos, uint32_t& pattern) {
     if (pos == text.size()) return false;
-    pattern = 0;
+    pattern         = 0;
     int significant = 0;
     for (; pos < text.size(); ++pos) {
         const int digit = HexDigitValue(text[pos]);
@@ -51,8 +48,7 @@ bool ParseHexDigits(const AnsiString& text, size_t pos, uint32_t& pattern)
 }
 
 // The digits from pos to the end as a magnitude no larger than limit.
-bool ParseDecimalDigits(const AnsiString& text, size_t pos, uint64_t limit, uint64_t& magnitude)
-{
+bool ParseDecimalDigits(const AnsiString& text, size_t pos, uint64_t limit, uint64_t& magnitude) {
     if (pos == text.size()) return false;
     magnitude = 0;
     for (; pos < text.size(); ++pos) {
@@ -63,8 +59,7 @@ bool ParseDecimalDigits(const AnsiString& text, size_t pos, uint64_t limit, uint
     return true;
 }
 
-std::mt19937& Generator()
-{
+std::mt19937& Generator() {
     static std::mt19937 generator;
     return generator;
 }
@@ -73,18 +68,16 @@ std::mt19937& Generator()
 
 EInOutError::EInOutError(int code) : Exception("I/O error " + std::to_string(code)), ErrorCode(code) {}
 
-AnsiString FormatText(const AnsiString& pattern, const AnsiString& argument)
-{
+AnsiString FormatText(const AnsiString& pattern, const AnsiString& argument) {
     AnsiString result = pattern;
-    const size_t at = result.find("%s");
+    const size_t at   = result.find("%s");
     if (at != AnsiString::npos) result.replace(at, 2, argument);
     return result;
 }
 
 AnsiString IntToStr(int64_t value) { return std::to_string(value); }
 
-bool ParseInteger(const AnsiString& text, int32_t& value)
-{
+bool ParseInteger(const AnsiString& text, int32_t& value) {
     size_t pos = text.find_first_not_of(' ');
     if (pos == AnsiString::npos) return false;
     const bool negative = text[pos] == '-';
@@ -104,28 +97,24 @@ bool ParseInteger(const AnsiString& text, int32_t& value)
     return true;
 }
 
-void Randomize()
-{
+void Randomize() {
     const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
     Generator().seed(static_cast<std::mt19937::result_type>(ticks ^ (ticks >> 32)));
 }
 
-int32_t Random(int32_t n)
-{
+int32_t Random(int32_t n) {
     if (n <= 1) return 0;
     std::uniform_int_distribution<int32_t> draw(0, n - 1);
     return draw(Generator());
 }
 
-AnsiString DurationText(int32_t seconds)
-{
+AnsiString DurationText(int32_t seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%d:%02d:%02d", seconds / 3600, seconds % 3600 / 60, seconds % 60);
     return text;
 }
 
-std::wstring ToWide(const AnsiString& text)
-{
+std::wstring ToWide(const AnsiString& text) {
     if (text.empty()) return {};
     const int length = MultiByteToWideChar(kCodePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     std::wstring wide(static_cast<size_t>(length), L'\0');
@@ -133,11 +122,10 @@ std::wstring ToWide(const AnsiString& text)
     return wide;
 }
 
-AnsiString FromWide(const std::wstring& text)
-{
+AnsiString FromWide(const std::wstring& text) {
     if (text.empty()) return {};
-    const int length = WideCharToMultiByte(kCodePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                           nullptr, nullptr);
+    const int length =
+        WideCharToMultiByte(kCodePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     AnsiString narrow(static_cast<size_t>(length), '\0');
     WideCharToMultiByte(kCodePage, 0, text.data(), static_cast<int>(text.size()), narrow.data(), length, nullptr,
                         nullptr);

@@ -8,8 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "show") == 0) {
         STARTUPINFOW startup{};
         GetStartupInfoW(&startup);

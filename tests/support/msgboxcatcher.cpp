@@ -6,7 +6,7 @@ MessageBoxCatcher* activeCatcher = nullptr;
 
 constexpr int kMessageTextId = 0xFFFF;
 constexpr int kInputPromptId = 100;
-constexpr int kInputEditId = 101;
+constexpr int kInputEditId   = 101;
 
 AnsiString WindowText(HWND window) {
     wchar_t text[1024] = {};
@@ -24,7 +24,7 @@ bool IsDialog(HWND window) {
 
 MessageBoxCatcher::MessageBoxCatcher() {
     activeCatcher = this;
-    hook_ = SetWindowsHookExW(WH_CBT, Hook, nullptr, GetCurrentThreadId());
+    hook_         = SetWindowsHookExW(WH_CBT, Hook, nullptr, GetCurrentThreadId());
 }
 
 MessageBoxCatcher::~MessageBoxCatcher() {

@@ -20,7 +20,7 @@ public:
     // Every box is answered with OK unless an answer is queued.
     MessageBoxCatcher();
     ~MessageBoxCatcher();
-    MessageBoxCatcher(const MessageBoxCatcher&) = delete;
+    MessageBoxCatcher(const MessageBoxCatcher&)            = delete;
     MessageBoxCatcher& operator=(const MessageBoxCatcher&) = delete;
 
     // The next box is answered by this button; an input box gets the text typed first.

@@ -6,23 +6,20 @@
 
 namespace {
 
-AnsiString WindowsTempFolder()
-{
+AnsiString WindowsTempFolder() {
     wchar_t buffer[MAX_PATH + 1];
     const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
     return FromWide(std::wstring(buffer, length));
 }
 
-AnsiString CurrentFolder()
-{
+AnsiString CurrentFolder() {
     wchar_t buffer[MAX_PATH + 1];
     const DWORD length = GetCurrentDirectoryW(MAX_PATH + 1, buffer);
     return FromWide(std::wstring(buffer, length)) + '\\';
 }
 
 // Removes the folder's contents and the folder itself, whatever their attributes.
-void RemoveTree(const AnsiString& folder)
-{
+void RemoveTree(const AnsiString& folder) {
     WIN32_FIND_DATAW entry;
     HANDLE listing = FindFirstFileW(ToWide(folder + "*").c_str(), &entry);
     if (listing != INVALID_HANDLE_VALUE) {
@@ -33,9 +30,12 @@ void RemoveTree(const AnsiString& folder)
             SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
             const bool isRealFolder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
                                       !(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
-            if (isRealFolder) RemoveTree(folder + name + '\\');
-            else if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveDirectoryW(path.c_str());
-            else DeleteFileW(path.c_str());
+            if (isRealFolder)
+                RemoveTree(folder + name + '\\');
+            else if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveDirectoryW(path.c_str());
+            else
+                DeleteFileW(path.c_str());
         } while (FindNextFileW(listing, &entry));
         FindClose(listing);
     }
@@ -44,10 +44,9 @@ void RemoveTree(const AnsiString& folder)
 
 }  // namespace
 
-TempFolder::TempFolder()
-{
+TempFolder::TempFolder() {
     static unsigned counter = 0;
-    const AnsiString base = WindowsTempFolder() + "tallen-test-" + IntToStr(GetCurrentProcessId()) + "-";
+    const AnsiString base   = WindowsTempFolder() + "tallen-test-" + IntToStr(GetCurrentProcessId()) + "-";
     do {
         path_ = base + IntToStr(++counter) + '\\';
     } while (!CreateDirectoryW(ToWide(path_).c_str(), nullptr) && GetLastError() == ERROR_ALREADY_EXISTS);
@@ -56,15 +55,13 @@ TempFolder::TempFolder()
     }
 }
 
-TempFolder::~TempFolder()
-{
+TempFolder::~TempFolder() {
     // A folder that is some process's current directory cannot be removed.
     if (CurrentFolder().starts_with(path_)) SetCurrentDirectoryW(ToWide(WindowsTempFolder()).c_str());
     RemoveTree(path_);
 }
 
-AnsiString ReadWholeFile(const AnsiString& path)
-{
+AnsiString ReadWholeFile(const AnsiString& path) {
     HANDLE file = CreateFileW(ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return {};
@@ -76,25 +73,22 @@ AnsiString ReadWholeFile(const AnsiString& path)
     return bytes;
 }
 
-void WriteWholeFile(const AnsiString& path, const AnsiString& bytes)
-{
+void WriteWholeFile(const AnsiString& path, const AnsiString& bytes) {
     HANDLE file = CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create " + path);
     DWORD written = 0;
-    const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                    written == bytes.size();
+    const bool ok =
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
     CloseHandle(file);
     if (!ok) throw std::runtime_error("cannot write " + path);
 }
 
-bool FileExistsAt(const AnsiString& path)
-{
+bool FileExistsAt(const AnsiString& path) {
     const DWORD attributes = GetFileAttributesW(ToWide(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-long long FileSizeAt(const AnsiString& path)
-{
+long long FileSizeAt(const AnsiString& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExW(ToWide(path).c_str(), GetFileExInfoStandard, &data)) return -1;
     return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;

@@ -20,5 +20,5 @@ private:
 
 AnsiString ReadWholeFile(const AnsiString& path);  // empty when missing
 void WriteWholeFile(const AnsiString& path, const AnsiString& bytes);
-bool FileExistsAt(const AnsiString& path);  // a file, not a folder
+bool FileExistsAt(const AnsiString& path);     // a file, not a folder
 long long FileSizeAt(const AnsiString& path);  // -1 when missing

@@ -70,18 +70,19 @@ TEST(PasswordDigestTest, Acceptance) {
 TEST(NickTest, DeviceNames) {
     for (const char* nick : {"CON", "con", "Nul", "aux", "PRN", "COM1", "lpt9", "con  "})
         EXPECT_TRUE(NickNamesDevice(nick)) << nick;
-    for (const char* nick : {"CONSOLE", "COM0", "COM10", "LPT", "pupil", ""}) EXPECT_FALSE(NickNamesDevice(nick)) << nick;
+    for (const char* nick : {"CONSOLE", "COM0", "COM10", "LPT", "pupil", ""})
+        EXPECT_FALSE(NickNamesDevice(nick)) << nick;
 }
 
 using ProfileTest = TrainerTest;
 
 TEST_F(ProfileTest, SavedProfileIs468BytesWithTotalsInPlace) {
-    CurrentNick = "pupil";
+    CurrentNick    = "pupil";
     CurrentProfile = {};
     CurrentProfile.Digest.Set(PasswordDigestText("abc"));
     CurrentProfile.FullName.Set(AnsiString(300, 'x'));
     CurrentProfile.TotalSeconds = 0x01020304;
-    CurrentProfile.TotalScore = -5;
+    CurrentProfile.TotalScore   = -5;
     ASSERT_TRUE(SaveCurrentProfile());
     AnsiString bytes = ReadWholeFile(folder_.File("pupil.vorkel"));
     ASSERT_EQ(468u, bytes.size());
@@ -96,7 +97,7 @@ TEST_F(ProfileTest, SavedProfileIs468BytesWithTotalsInPlace) {
 }
 
 TEST_F(ProfileTest, SaveIntoAMissingFolderCreatesNothing) {
-    UserFolder = folder_.File("gone\\");
+    UserFolder  = folder_.File("gone\\");
     CurrentNick = "pupil";
     EXPECT_FALSE(SaveCurrentProfile());
     EXPECT_EQ(std::vector<AnsiString>{"Ошибка записи 2   :-("}, boxes_.Texts());
@@ -104,8 +105,8 @@ TEST_F(ProfileTest, SaveIntoAMissingFolderCreatesNothing) {
 }
 
 TEST_F(ProfileTest, FailedSaveKeepsThePreviousProfile) {
-    CurrentNick = "pupil";
-    CurrentProfile = {};
+    CurrentNick               = "pupil";
+    CurrentProfile            = {};
     CurrentProfile.TotalScore = 7;
     ASSERT_TRUE(SaveCurrentProfile());
     AnsiString before = ReadWholeFile(folder_.File("pupil.vorkel"));
@@ -234,7 +235,7 @@ TEST_F(AccountWindowsTest, AdministratorPasswordLivesInTheRegistry) {
 }
 
 TEST_F(AccountWindowsTest, ChangePasswordChecks) {
-    CurrentNick = "pupil";
+    CurrentNick    = "pupil";
     CurrentProfile = {};
     CurrentProfile.Digest.Set(PasswordDigestText("old"));
     Form7->Edit1->SetText("wrong");

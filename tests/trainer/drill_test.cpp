@@ -12,9 +12,9 @@ namespace {
 
 // Sets an example on show without a drill loop.
 void ShowExample(int32_t left, bool addition, int32_t right) {
-    Operand1 = left;
+    Operand1   = left;
     IsAddition = addition;
-    Operand2 = right;
+    Operand2   = right;
     PresentExample();
 }
 
@@ -26,7 +26,7 @@ void Enter(const AnsiString& text) {
 // The result of the example shown in the main window.
 int32_t ShownResult() {
     AnsiString example = Form1->StaticText1->Caption();
-    size_t sign = example.find_first_of("+-", 1);
+    size_t sign        = example.find_first_of("+-", 1);
     int32_t left = std::stoi(example.substr(0, sign)), right = std::stoi(example.substr(sign + 1));
     return example[sign] == '+' ? left + right : left - right;
 }
@@ -64,13 +64,13 @@ protected:
     void SetUp() override {
         TrainerTest::SetUp();
         SetDefaultSettings();
-        RangeBound = 20;
-        RangeText = "20";
-        DrillScore = 0;
-        DrillErrors = 0;
-        RightStreak = 0;
-        WrongStreak = 0;
-        MustCorrect = false;
+        RangeBound     = 20;
+        RangeText      = "20";
+        DrillScore     = 0;
+        DrillErrors    = 0;
+        RightStreak    = 0;
+        WrongStreak    = 0;
+        MustCorrect    = false;
         PauseRequested = false;
     }
     void TearDown() override {
@@ -81,10 +81,10 @@ protected:
     }
 
     void LogInPupil() {
-        CurrentNick = "pupil";
+        CurrentNick    = "pupil";
         CurrentProfile = {};
         CurrentProfile.FullName.Set("Иванов Петр");
-        CurrentProfile.TotalScore = 100;
+        CurrentProfile.TotalScore   = 100;
         CurrentProfile.TotalSeconds = 50;
         SetLoggedOutMenus();
         SetUserMenus();
@@ -94,7 +94,7 @@ protected:
 }  // namespace
 
 TEST_F(DrillTest, ExamplesStayInTheRange) {
-    RangeBound = 9;
+    RangeBound       = 9;
     bool sawAddition = false, sawSubtraction = false;
     int32_t largestSum = 0;
     for (int i = 0; i < 3000; ++i) {
@@ -105,7 +105,7 @@ TEST_F(DrillTest, ExamplesStayInTheRange) {
         ASSERT_LE(Operand2, 8);
         if (IsAddition) {
             sawAddition = true;
-            largestSum = std::max(largestSum, ExpectedResult());
+            largestSum  = std::max(largestSum, ExpectedResult());
         } else {
             sawSubtraction = true;
             ASSERT_GE(ExpectedResult(), 0);
@@ -131,11 +131,11 @@ TEST_F(DrillTest, ScoringSequences) {
         {5, 1, "WW", {"-2", "-2"}, -4},
     };
     for (const Case& c : cases) {
-        BonusStreak = c.bonusStreak;
+        BonusStreak   = c.bonusStreak;
         PenaltyStreak = c.penaltyStreak;
-        DrillScore = 0;
-        RightStreak = 0;
-        WrongStreak = 0;
+        DrillScore    = 0;
+        RightStreak   = 0;
+        WrongStreak   = 0;
         for (size_t i = 0; c.answers[i]; ++i) {
             ShowExample(7, true, 5);
             Enter(c.answers[i] == 'R' ? "12" : "13");
@@ -153,8 +153,8 @@ TEST_F(DrillTest, AnswersReadAsNumbers) {
         const char* typed;
         bool right;
     };
-    const Case cases[] = {{"007", true},     {"+7", true},  {" 7 ", true},  {"$7", true}, {"0x7", true},
-                          {"7a", false},     {"1 2", false}, {"seven", false}, {"70000000000", false}};
+    const Case cases[] = {{"007", true}, {"+7", true},   {" 7 ", true},    {"$7", true},          {"0x7", true},
+                          {"7a", false}, {"1 2", false}, {"seven", false}, {"70000000000", false}};
     for (const Case& c : cases) {
         ShowExample(3, true, 4);
         DrillErrors = 0;
@@ -253,8 +253,11 @@ TEST_F(DrillTest, GoalInputRefusals) {
         const char* typed;
         AnsiString message;
     };
-    const Case cases[] = {{IDOK, "7a", unclear}, {IDOK, "", unclear}, {IDCANCEL, "5", unclear},
-                          {IDOK, "12 ", unclear}, {IDOK, "-3", "Вы что полный двоечник?"}};
+    const Case cases[] = {{IDOK, "7a", unclear},
+                          {IDOK, "", unclear},
+                          {IDCANCEL, "5", unclear},
+                          {IDOK, "12 ", unclear},
+                          {IDOK, "-3", "Вы что полный двоечник?"}};
     for (const Case& c : cases) {
         boxes_.Clear();
         boxes_.Answer(c.button, AnsiString(c.typed));
@@ -313,8 +316,8 @@ TEST_F(DrillTest, PauseComesAfterTheCorrection) {
                  AnswerRight()});
     Form1->N7Click(Form1->N7);
     std::vector<AnsiString> texts = boxes_.Texts();
-    auto pause = std::find(texts.begin(), texts.end(),
-                           "Нажмите OK для продолжения тренировки или Отмена для  выхода из программы");
+    auto pause                    = std::find(texts.begin(), texts.end(),
+                                              "Нажмите OK для продолжения тренировки или Отмена для  выхода из программы");
     ASSERT_NE(texts.end(), pause);
     EXPECT_EQ("Решите текущий пример и немного отдохнем", *(pause - 1));
     EXPECT_FALSE(PauseRequested);
@@ -336,7 +339,7 @@ TEST_F(DrillTest, LoginIsRefusedWhileADrillRuns) {
 
 TEST_F(DrillTest, SoundsPlayFromTheProgramsSoundFolder) {
     AnsiString programFolder = ProgramFolder;
-    ProgramFolder = folder_.Path();
+    ProgramFolder            = folder_.Path();
     ASSERT_TRUE(ForceFolderPath(folder_.File("sound")));
     SoundMuted = false;
     EXPECT_NO_THROW(PlayDrillSound("BONUS"));  // no file: no sound
@@ -347,7 +350,7 @@ TEST_F(DrillTest, SoundsPlayFromTheProgramsSoundFolder) {
     EXPECT_NO_THROW(PlayDrillSound("ERROR"));
 
     ProgramFolder = programFolder;
-    SoundMuted = false;
+    SoundMuted    = false;
     if (SoundDevicePresent()) {
         EXPECT_NO_THROW(PlayDrillSound("THEEND"));
         EXPECT_TRUE(Form2->MediaPlayer1->IsOpen());

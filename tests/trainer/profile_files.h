@@ -13,7 +13,7 @@ inline UserProfile MakeProfile(const AnsiString& fullName, int32_t seconds, int3
     profile.Digest.Set(digest);
     profile.FullName.Set(fullName);
     profile.TotalSeconds = seconds;
-    profile.TotalScore = score;
+    profile.TotalScore   = score;
     return profile;
 }
 

@@ -27,7 +27,7 @@ protected:
     static void ResetRange() {
         Form12->Hide();
         Form12->RadioButton2->SetChecked(true);
-        RangeText = "20";
+        RangeText  = "20";
         RangeBound = 20;
         Form1->StaticText18->SetCaption("0-20");
     }
@@ -55,11 +55,11 @@ TEST_F(RangeTest, EachChoiceGivesItsRange) {
         AnsiString Text;
         int32_t Bound;
     };
-    const Case cases[] = {{Form12->RadioButton1, "9", 9},
-                          {Form12->RadioButton2, "20", 20},
-                          {Form12->RadioButton3, "99", 99},
-                          {Form12->RadioButton4, "999", 999},
-                          {nullptr, "999", 999}};
+    const Case cases[]     = {{Form12->RadioButton1, "9", 9},
+                              {Form12->RadioButton2, "20", 20},
+                              {Form12->RadioButton3, "99", 99},
+                              {Form12->RadioButton4, "999", 999},
+                              {nullptr, "999", 999}};
     TRadioButton* radios[] = {Form12->RadioButton1, Form12->RadioButton2, Form12->RadioButton3, Form12->RadioButton4};
     for (const Case& c : cases) {
         for (TRadioButton* radio : radios) SendMessageW(radio->Handle(), BM_SETCHECK, BST_UNCHECKED, 0);
@@ -99,13 +99,13 @@ protected:
 std::vector<DWORD> PixelsOf(const TBitmap& picture) {
     std::vector<DWORD> pixels(picture.Width() * picture.Height());
     BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = picture.Width();
-    info.bmiHeader.biHeight = -picture.Height();
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biSize        = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth       = picture.Width();
+    info.bmiHeader.biHeight      = -picture.Height();
+    info.bmiHeader.biPlanes      = 1;
+    info.bmiHeader.biBitCount    = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    HDC screen = GetDC(nullptr);
+    HDC screen                   = GetDC(nullptr);
     GetDIBits(screen, picture.Handle(), 0, picture.Height(), pixels.data(), &info, DIB_RGB_COLORS);
     ReleaseDC(nullptr, screen);
     for (DWORD& pixel : pixels) pixel &= 0xFFFFFF;
@@ -123,7 +123,7 @@ TEST_F(AboutTest, ShowsTheDecodedPictureCutOffByTheImage) {
     EXPECT_EQ(492, image->PictureHeight());
 
     std::vector<DWORD> pixels = PixelsOf(*image->Picture());
-    const DWORD sky = pixels.front();
+    const DWORD sky           = pixels.front();
     EXPECT_GT(sky & 0xFF, (sky >> 16) & 0xFF) << "the sky at the top left is blue, not red";
     EXPECT_GT(std::set<DWORD>(pixels.begin(), pixels.end()).size(), 1000u);
 }

@@ -14,9 +14,9 @@ struct EntryFields {
     AnsiString Nick{};
     AnsiString FullName{};
     int32_t TimePerPoint = 0;
-    int32_t Score = 1;
-    AnsiString EndTime = "07-03-2013 09:05:03";
-    int32_t Errors = 0;
+    int32_t Score        = 1;
+    AnsiString EndTime   = "07-03-2013 09:05:03";
+    int32_t Errors       = 0;
 };
 
 // The filler bytes after each text are not zero, so a copy must carry them over.
@@ -26,7 +26,7 @@ inline RecordsEntry MakeEntry(const EntryFields& fields) {
     entry.Nick.Set(fields.Nick);
     entry.FullName.Set(fields.FullName);
     entry.TimePerPoint = fields.TimePerPoint;
-    entry.Score = fields.Score;
+    entry.Score        = fields.Score;
     entry.EndTime.Set(fields.EndTime);
     entry.Errors = fields.Errors;
     return entry;
@@ -53,7 +53,7 @@ public:
         handle_ = CreateFileW(ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     }
     ~ReadOnlyFile() { CloseHandle(handle_); }
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile(const ReadOnlyFile&)            = delete;
     ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
     bool Holds() const { return handle_ != INVALID_HANDLE_VALUE; }
 

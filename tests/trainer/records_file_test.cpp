@@ -17,8 +17,8 @@ protected:
         TrainerTest::TearDown();
     }
 
-    const RecordsEntry first_ = MakeEntry({.Nick = "pupil", .FullName = "Иванов Петр", .TimePerPoint = 375,
-                                           .Score = 20, .Errors = 2});
+    const RecordsEntry first_ =
+        MakeEntry({.Nick = "pupil", .FullName = "Иванов Петр", .TimePerPoint = 375, .Score = 20, .Errors = 2});
     const RecordsEntry second_ = MakeEntry({.Nick = "anna", .FullName = "Анна", .TimePerPoint = 333, .Score = 3});
 };
 
@@ -117,10 +117,10 @@ TEST(RecordsFieldsTest, TimePerPointDropsTheFractionOfA32BitProduct) {
 
 SYSTEMTIME LocalTime(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second) {
     SYSTEMTIME time{};
-    time.wYear = year;
-    time.wMonth = month;
-    time.wDay = day;
-    time.wHour = hour;
+    time.wYear   = year;
+    time.wMonth  = month;
+    time.wDay    = day;
+    time.wHour   = hour;
     time.wMinute = minute;
     time.wSecond = second;
     return time;

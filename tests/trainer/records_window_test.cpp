@@ -42,8 +42,12 @@ protected:
 };
 
 TEST_F(RecordsWindowTest, EachEntryFillsOneNumberedRow) {
-    WriteTable({MakeEntry({.Nick = "pupil", .FullName = "Иванов Петр", .TimePerPoint = 375, .Score = 21,
-                           .EndTime = "07-03-2013 00:05:03", .Errors = -1}),
+    WriteTable({MakeEntry({.Nick         = "pupil",
+                           .FullName     = "Иванов Петр",
+                           .TimePerPoint = 375,
+                           .Score        = 21,
+                           .EndTime      = "07-03-2013 00:05:03",
+                           .Errors       = -1}),
                 MakeEntry({.Nick = "b", .TimePerPoint = 400}), MakeEntry({.Nick = "c", .TimePerPoint = 500})});
     FillRecordsTable();
     EXPECT_EQ("Таблица рекордов в интервале (0-20)", Form11->Caption());
@@ -106,23 +110,33 @@ TEST_F(RecordsWindowTest, RowsFollowTheCheckedOrder) {
         std::vector<AnsiString> expectedTop;
     };
     const Case cases[] = {
-        {"times compared as numbers", Form11->RadioButton1,
+        {"times compared as numbers",
+         Form11->RadioButton1,
          {MakeEntry({.TimePerPoint = 100000}), MakeEntry({.TimePerPoint = 5}), MakeEntry({.TimePerPoint = 20000})},
-         3, {"5", "20000", "100000"}},
-        {"equal times by place as text", Form11->RadioButton1,
-         ElevenEntries({{2, {.Nick = "two", .TimePerPoint = 7}}, {10, {.Nick = "ten", .TimePerPoint = 7}}}), 1,
+         3,
+         {"5", "20000", "100000"}},
+        {"equal times by place as text",
+         Form11->RadioButton1,
+         ElevenEntries({{2, {.Nick = "two", .TimePerPoint = 7}}, {10, {.Nick = "ten", .TimePerPoint = 7}}}),
+         1,
          {"ten", "two", "p0"}},
-        {"nicks ignore case, a prefix first", Form11->RadioButton3,
-         ElevenEntries({{0, {.Nick = "Ann"}}, {2, {.Nick = "anna"}}, {10, {.Nick = "Anna"}}}), 1,
+        {"nicks ignore case, a prefix first",
+         Form11->RadioButton3,
+         ElevenEntries({{0, {.Nick = "Ann"}}, {2, {.Nick = "anna"}}, {10, {.Nick = "Anna"}}}),
+         1,
          {"Ann", "Anna", "anna", "p1"}},
-        {"full names, Latin before Cyrillic", Form11->RadioButton4,
+        {"full names, Latin before Cyrillic",
+         Form11->RadioButton4,
          {MakeEntry({.FullName = "Петров"}), MakeEntry({.FullName = "иванов"}), MakeEntry({.FullName = "Петр"}),
           MakeEntry({.FullName = "Ёлкин"}), MakeEntry({.FullName = "Zorro"})},
-         2, {"Zorro", "Ёлкин", "иванов", "Петр", "Петров"}},
-        {"dates in file order", Form11->RadioButton2,
+         2,
+         {"Zorro", "Ёлкин", "иванов", "Петр", "Петров"}},
+        {"dates in file order",
+         Form11->RadioButton2,
          {MakeEntry({.EndTime = "09-03-2013 10:00:00"}), MakeEntry({.EndTime = "01-01-2012 10:00:00"}),
           MakeEntry({.EndTime = "05-05-2014 10:00:00"})},
-         5, {"09-03-2013 10:00:00", "01-01-2012 10:00:00", "05-05-2014 10:00:00"}},
+         5,
+         {"09-03-2013 10:00:00", "01-01-2012 10:00:00", "05-05-2014 10:00:00"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -280,7 +294,7 @@ TEST_F(RecordsGridTest, WindowTextHoldsEveryCell) {
     WriteTable({MakeEntry({.Nick = "Ёж", .FullName = "Ежов", .TimePerPoint = 5, .Score = 2, .EndTime = "t"})});
     FillRecordsTable();
     wchar_t text[256] = {};
-    const int length = GetWindowTextW(Grid()->Handle(), text, 256);
+    const int length  = GetWindowTextW(Grid()->Handle(), text, 256);
     const std::wstring expected = L"N\tNikName\tФИО\tTime\tкол-во\tДата\tОшибок\r\n1\tЁж\tЕжов\t5\t2\tt\t0";
     EXPECT_EQ(expected, text);
     EXPECT_EQ(static_cast<int>(expected.size()), length);

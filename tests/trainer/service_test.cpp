@@ -75,8 +75,8 @@ private:
 };
 
 AnsiString ShortcutTarget(const AnsiString& linkFile) {
-    IShellLinkW* link = nullptr;
-    IPersistFile* file = nullptr;
+    IShellLinkW* link        = nullptr;
+    IPersistFile* file       = nullptr;
     wchar_t target[MAX_PATH] = {};
     if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&link))) &&
         SUCCEEDED(link->QueryInterface(IID_PPV_ARGS(&file))) && SUCCEEDED(file->Load(ToWide(linkFile).c_str(), 0)))
@@ -244,7 +244,7 @@ TEST_F(ServiceTest, PasswordResetEmptiesTheDigestAndKeepsTheRest) {
     Form9->Button2Click(Form9->Button2);
     EXPECT_EQ((std::vector<AnsiString>{"Обнулить пароль?", "Пароль обнулен"}), boxes_.Texts());
     EXPECT_EQ(IDOK, spy.defaults.at(0));
-    UserProfile expected = profile;
+    UserProfile expected   = profile;
     expected.Digest.length = 0;
     std::memset(expected.Digest.chars, 0, sizeof(expected.Digest.chars));
     const AnsiString stored = ReadWholeFile(folder_.File("Petya.vorkel"));

@@ -19,23 +19,21 @@ struct ScoringSnapshot {
     bool noSound, soundMuted;
 };
 
-ScoringSnapshot TakeSnapshot() {
-    return {BonusStreak, PenaltyStreak, BonusPoints, PenaltyPoints, NoSound, SoundMuted};
-}
+ScoringSnapshot TakeSnapshot() { return {BonusStreak, PenaltyStreak, BonusPoints, PenaltyPoints, NoSound, SoundMuted}; }
 
 void Restore(const ScoringSnapshot& s) {
-    BonusStreak = s.bonusStreak;
+    BonusStreak   = s.bonusStreak;
     PenaltyStreak = s.penaltyStreak;
-    BonusPoints = s.bonusPoints;
+    BonusPoints   = s.bonusPoints;
     PenaltyPoints = s.penaltyPoints;
-    NoSound = s.noSound;
-    SoundMuted = s.soundMuted;
+    NoSound       = s.noSound;
+    SoundMuted    = s.soundMuted;
 }
 
 void SetScoring(int32_t bonusStreak, int32_t penaltyStreak, int32_t bonusPoints, int32_t penaltyPoints) {
-    BonusStreak = bonusStreak;
+    BonusStreak   = bonusStreak;
     PenaltyStreak = penaltyStreak;
-    BonusPoints = bonusPoints;
+    BonusPoints   = bonusPoints;
     PenaltyPoints = penaltyPoints;
 }
 
@@ -86,7 +84,7 @@ AnsiString ShownHint(TControl* control) {
     EnumThreadWindows(
         GetCurrentThreadId(),
         [](HWND window, LPARAM data) {
-            auto* s = reinterpret_cast<Search*>(data);
+            auto* s               = reinterpret_cast<Search*>(data);
             wchar_t className[32] = {};
             GetClassNameW(window, className, 32);
             if (lstrcmpW(className, TOOLTIPS_CLASSW) == 0 && GetWindow(window, GW_OWNER) == s->owner) s->tip = window;
@@ -96,9 +94,9 @@ AnsiString ShownHint(TControl* control) {
     if (!search.tip) return "(no tooltip window)";
     wchar_t text[80] = {};
     TTTOOLINFOW tool{};
-    tool.cbSize = sizeof(tool);
-    tool.hwnd = search.owner;
-    tool.uId = reinterpret_cast<UINT_PTR>(control->Handle());
+    tool.cbSize   = sizeof(tool);
+    tool.hwnd     = search.owner;
+    tool.uId      = reinterpret_cast<UINT_PTR>(control->Handle());
     tool.lpszText = text;
     SendMessageW(search.tip, TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&tool));
     return FromWide(text);
@@ -141,9 +139,9 @@ TEST_F(SettingsWindowTest, StoredValuesBelowTheLowestShowTheirRowMessagesWhileFi
     SetScoring(-1, 2, 0, -3);
     FillRows("1", "1", "1", "1");
     LoadAdmSettings();
-    EXPECT_EQ(boxes_.Texts(), (std::vector<AnsiString>{"Число не может быть отрицательным",
-                                                       "Число не может быть меньше 1",
-                                                       "Число не может быть меньще 1"}));
+    EXPECT_EQ(boxes_.Texts(),
+              (std::vector<AnsiString>{"Число не может быть отрицательным", "Число не может быть меньше 1",
+                                       "Число не может быть меньще 1"}));
     EXPECT_EQ(RowTexts(), (std::vector<AnsiString>{"-1", "2", "0", "-3"}));
 }
 
@@ -191,7 +189,7 @@ TEST_F(SettingsWindowTest, TypingMovesTheUpDownOrShowsTheRowMessage) {
     };
     for (const TypedCase& c : cases) {
         SCOPED_TRACE(c.name);
-        TEdit* edit = Form5->*c.edit;
+        TEdit* edit     = Form5->*c.edit;
         TUpDown* upDown = Form5->*c.upDown;
         edit->SetText("9");
         ASSERT_EQ(upDown->Position(), 9);
@@ -226,7 +224,7 @@ TEST_F(SettingsWindowTest, UpDownClickComesAfterTheMoveAndNamesTheArrow) {
         bool operator==(const Click&) const = default;
     };
     std::vector<Click> clicks;
-    TUDClickEvent bound = Form5->UpDown5->OnClick;
+    TUDClickEvent bound     = Form5->UpDown5->OnClick;
     Form5->UpDown5->OnClick = [&](TObject* sender, TUDBtnType button) {
         clicks.push_back({button, static_cast<TUpDown*>(sender)->Position()});
     };
@@ -239,10 +237,10 @@ TEST_F(SettingsWindowTest, UpDownClickComesAfterTheMoveAndNamesTheArrow) {
     PressArrow(Form5->UpDown5, TUDBtnType::btPrev);
     Form5->UpDown5->OnClick = bound;
     // At either end of the range a press still clicks, and the position stays.
-    EXPECT_EQ(clicks, (std::vector<Click>{{TUDBtnType::btNext, 6},
-                                          {TUDBtnType::btPrev, 5},
-                                          {TUDBtnType::btNext, 100},
-                                          {TUDBtnType::btPrev, 1}}));
+    EXPECT_EQ(
+        clicks,
+        (std::vector<Click>{
+            {TUDBtnType::btNext, 6}, {TUDBtnType::btPrev, 5}, {TUDBtnType::btNext, 100}, {TUDBtnType::btPrev, 1}}));
 }
 
 TEST_F(SettingsWindowTest, DefaultsGoIntoMemoryAndTheWindowButNotTheRegistry) {
@@ -253,7 +251,7 @@ TEST_F(SettingsWindowTest, DefaultsGoIntoMemoryAndTheWindowButNotTheRegistry) {
         registry.WriteString("AdmConf", "9|8|7|6");
     }
     SetScoring(9, 8, 7, 6);
-    NoSound = true;
+    NoSound    = true;
     SoundMuted = true;
     LoadAdmSettings();
     Form5->Edit8->SetText("elsewhere");

@@ -10,14 +10,12 @@ struct MenuStates {
 };
 
 MenuStates CurrentMenuStates() {
-    return {Form1->N6->Enabled(), Form1->N7->Enabled(), Form1->N8->Enabled(), Form1->N9->Enabled(),
+    return {Form1->N6->Enabled(),  Form1->N7->Enabled(),   Form1->N8->Enabled(),  Form1->N9->Enabled(),
             Form1->N10->Enabled(), Form1->ADM2->Enabled(), Form1->ADM1->Enabled()};
 }
 
 // Whether the item is grayed in the real menu, not only in the wrapper.
-bool Grayed(TMenuItem* item) {
-    return GetMenuState(item->ParentHandle(), item->Position(), MF_BYPOSITION) & MF_GRAYED;
-}
+bool Grayed(TMenuItem* item) { return GetMenuState(item->ParentHandle(), item->Position(), MF_BYPOSITION) & MF_GRAYED; }
 
 void ExpectStates(const MenuStates& expected) {
     MenuStates actual = CurrentMenuStates();
@@ -132,9 +130,8 @@ TEST_F(StartupTest, ScoringSettingsReadFieldByField) {
         int32_t bonusStreak, penaltyStreak, bonusPoints, penaltyPoints;
     };
     const Case cases[] = {
-        {"7|q|3", 7, 2, 3, 2},           {"  4|3|1|1", 4, 3, 1, 1},    {"4 |3|1|1", 5, 3, 1, 1},
-        {"0|-1|$A|0x2", 0, -1, 10, 2},   {"1|2|3|4|5|6", 1, 2, 3, 4}, {"", 5, 2, 2, 2},
-        {"9", 9, 2, 2, 2},
+        {"7|q|3", 7, 2, 3, 2},       {"  4|3|1|1", 4, 3, 1, 1}, {"4 |3|1|1", 5, 3, 1, 1}, {"0|-1|$A|0x2", 0, -1, 10, 2},
+        {"1|2|3|4|5|6", 1, 2, 3, 4}, {"", 5, 2, 2, 2},          {"9", 9, 2, 2, 2},
     };
     for (const Case& c : cases) {
         WriteSetting("AdmConf", c.stored);

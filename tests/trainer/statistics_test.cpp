@@ -16,13 +16,13 @@ TEST(SpeedTextTest, OneDecimalHalfwayAwayFromZeroPaddedToFive) {
         {0, 0, "  0.0"},
         {5, 0, "  0.0"},
         {-5, 0, "  0.0"},
-        {3, 80, "  2.3"},   // 2.25
+        {3, 80, "  2.3"},  // 2.25
         {-3, 80, " -2.3"},
-        {1, 400, "  0.2"},  // 0.15
-        {7, 1200, "  0.4"}, // 0.35
-        {29, 1200, "  1.5"}, // 1.45
-        {-1, 1200, " -0.1"}, // -0.05
-        {1, 401, "  0.1"},  // just under halfway
+        {1, 400, "  0.2"},    // 0.15
+        {7, 1200, "  0.4"},   // 0.35
+        {29, 1200, "  1.5"},  // 1.45
+        {-1, 1200, " -0.1"},  // -0.05
+        {1, 401, "  0.1"},    // just under halfway
         {5, 7, " 42.9"},
         {7, 3, "140.0"},
         {100, 60, "100.0"},
@@ -58,9 +58,11 @@ protected:
 };
 
 TEST_F(StatisticsTest, LabelsInTheirRows) {
-    const std::pair<TStaticText*, const char*> captions[] = {
-        {Form8->StaticText1, "Общее количество очков"}, {Form8->StaticText3, "Общее время"},
-        {Form8->StaticText5, "Скорость (очков в минуту)"}, {Form8->StaticText7, "Ник"}, {Form8->StaticText9, "ФИО"}};
+    const std::pair<TStaticText*, const char*> captions[] = {{Form8->StaticText1, "Общее количество очков"},
+                                                             {Form8->StaticText3, "Общее время"},
+                                                             {Form8->StaticText5, "Скорость (очков в минуту)"},
+                                                             {Form8->StaticText7, "Ник"},
+                                                             {Form8->StaticText9, "ФИО"}};
     for (const auto& [label, caption] : captions) EXPECT_EQ(caption, label->Caption());
     const TStaticText* values[] = {Form8->StaticText2, Form8->StaticText4, Form8->StaticText6, Form8->StaticText8,
                                    Form8->StaticText10};

@@ -9,7 +9,7 @@ const char kLoginCaption[] = "Login";
 namespace {
 
 constexpr size_t kTotalSecondsAt = 460;
-constexpr size_t kTotalScoreAt = 464;
+constexpr size_t kTotalScoreAt   = 464;
 
 void ThrowUnlessSize(const AnsiString& profileFile, const AnsiString& bytes) {
     if (static_cast<long long>(bytes.size()) != kProfileSize)
@@ -30,8 +30,7 @@ void CreatePupil(const TrainerProcess& trainer, HWND mainWindow, const Pupil& pu
     trainer.WaitUntilHidden(form);
 }
 
-HWND SubmitLogin(const TrainerProcess& trainer, HWND mainWindow, const AnsiString& nick,
-                 const AnsiString& password) {
+HWND SubmitLogin(const TrainerProcess& trainer, HWND mainWindow, const AnsiString& nick, const AnsiString& password) {
     InvokeMenuItem(mainWindow, "N6");
     HWND form = trainer.WaitForWindow(kLoginCaption);
     SetText(Control(form, "ComboBox1"), nick);

@@ -21,8 +21,7 @@ struct Pupil {
 // Creates the pupil in the new-user window; expects "Пользователь создан" and the window gone.
 void CreatePupil(const TrainerProcess& trainer, HWND mainWindow, const Pupil& pupil);
 // Shows the login window, fills its boxes and presses "Войти"; returns the login window.
-HWND SubmitLogin(const TrainerProcess& trainer, HWND mainWindow, const AnsiString& nick,
-                 const AnsiString& password);
+HWND SubmitLogin(const TrainerProcess& trainer, HWND mainWindow, const AnsiString& nick, const AnsiString& password);
 // A login that must succeed: the login window goes.
 void LogIn(const TrainerProcess& trainer, HWND mainWindow, const AnsiString& nick, const AnsiString& password);
 

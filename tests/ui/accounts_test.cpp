@@ -13,7 +13,7 @@ namespace ui {
 namespace {
 
 const Pupil kMasha{"Маша", "Секрет7", "Иванова Мария Петровна"};
-const char kAdminName[] = "Главенников Админ Конфигурович";
+const char kAdminName[]   = "Главенников Админ Конфигурович";
 const char kDigestOfAbc[] = "-7593534561326243761-760892304854140213";
 
 AnsiString LabelText(HWND mainWindow, const AnsiString& name) { return ReadText(Control(mainWindow, name)); }
@@ -29,7 +29,7 @@ TEST_F(AccountsTest, NewPupilIsListedAtOnceAndLogsInWithTheNickInAnotherCase) {
     WriteWholeFile(folder_.File("Petya.vorkel"), AnsiString(kProfileSize, '\0'));
     TrainerProcess trainer(folder_.Path());
     HWND mainWindow = trainer.WaitForMainWindow();
-    HWND nickBox = Control(trainer.WaitForWindow(kLoginCaption, Visibility::Any), "ComboBox1");
+    HWND nickBox    = Control(trainer.WaitForWindow(kLoginCaption, Visibility::Any), "ComboBox1");
     EXPECT_EQ(ComboItems(nickBox), (std::vector<AnsiString>{"ADM", "Petya"}));
 
     CreatePupil(trainer, mainWindow, kMasha);
@@ -87,7 +87,7 @@ TEST_F(AccountsTest, AdministratorWithoutPasswordLogsInEmptyAndSetsOne) {
     HWND mainWindow = trainer.WaitForMainWindow();
 
     InvokeMenuItem(mainWindow, "N6");
-    HWND login = trainer.WaitForWindow(kLoginCaption);
+    HWND login   = trainer.WaitForWindow(kLoginCaption);
     HWND nickBox = Control(login, "ComboBox1");
     EXPECT_EQ(ReadText(nickBox), "ADM");
     EXPECT_EQ(ReadText(Control(login, "Edit1")), "");

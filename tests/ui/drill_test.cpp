@@ -18,12 +18,12 @@ namespace {
 
 const Pupil kPupil{"Petya", "пароль", "Петров Пётр Ильич"};
 const char kRecordsCaption[] = "Таблица рекордов в интервале (0-20)";
-const char kHint[] = "Введите правильный ответ";
-const char kPauseRequest[] = "Решите текущий пример и немного отдохнем";
-const char kPauseText[] = "Нажмите OK для продолжения тренировки или Отмена для  выхода из программы";
-const char kNoNumber[] = "Непонятное число наверное вы написали римскими цифрами , я такие числа не понимаю";
-constexpr int kPromptId = 100;
-constexpr int kGoalEditId = 101;
+const char kHint[]           = "Введите правильный ответ";
+const char kPauseRequest[]   = "Решите текущий пример и немного отдохнем";
+const char kPauseText[]      = "Нажмите OK для продолжения тренировки или Отмена для  выхода из программы";
+const char kNoNumber[]       = "Непонятное число наверное вы написали римскими цифрами , я такие числа не понимаю";
+constexpr int kPromptId      = 100;
+constexpr int kGoalEditId    = 101;
 // The drill draws the next example at once after an accepted answer; only an
 // example equal to the one before shows no change within this time.
 constexpr DWORD kNextExampleMs = 400;
@@ -59,7 +59,7 @@ public:
 
     int32_t ExpectedResult() const {
         const AnsiString example = Text("StaticText1");
-        const size_t sign = example.find_first_of("+-", 1);
+        const size_t sign        = example.find_first_of("+-", 1);
         int32_t left = 0, right = 0;
         if (sign == AnsiString::npos || !ParseInteger(example.substr(0, sign), left) ||
             !ParseInteger(example.substr(sign + 1), right))
@@ -173,7 +173,7 @@ TEST_F(DrillTest, ReachingTheGoalStoresTheEntryAndTheTotalsAndSelectsTheNewRow) 
     EXPECT_EQ(last, added);
     EXPECT_EQ(ReadProfileTotals(ProfileFile()), (ProfileTotals{100 + seconds, 43}));
 
-    HWND grid = Control(records, "StringGrid1");
+    HWND grid        = Control(records, "StringGrid1");
     const auto cells = GridCells(grid);
     ASSERT_EQ(cells.size(), others.size() + 2);
     int newRow = 0;

@@ -9,11 +9,11 @@ const char kMainCaption[] = "Таллен   v2.6";
 
 namespace {
 
-constexpr DWORD kPollMs = 25;
-constexpr UINT kSendTimeoutMs = 2000;
+constexpr DWORD kPollMs         = 25;
+constexpr UINT kSendTimeoutMs   = 2000;
 constexpr int kMessageBoxTextId = 0xFFFF;
-const wchar_t kSettingsKey[] = L"Software\\Quorvin\\Tallen";
-const wchar_t kRegistrarKey[] = L"Software\\Quorvin\\Vorkel";
+const wchar_t kSettingsKey[]    = L"Software\\Quorvin\\Tallen";
+const wchar_t kRegistrarKey[]   = L"Software\\Quorvin\\Vorkel";
 
 std::string Utf8(const AnsiString& text) {
     const std::wstring wide = ToWide(text);
@@ -137,7 +137,7 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
 // ---- Controls ----
 
 AnsiString ComponentName(HWND window) {
-    const auto atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(GetPropW(window, L"Name")));
+    const auto atom   = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(GetPropW(window, L"Name")));
     wchar_t name[256] = {};
     if (!atom || !GlobalGetAtomNameW(atom, name, 256)) return {};
     return FromWide(name);
@@ -156,8 +156,8 @@ AnsiString ReadText(HWND window) {
         throw DriverError("cannot read the text length of " + ComponentName(window));
     std::wstring text(length + 1, L'\0');
     DWORD_PTR copied = 0;
-    if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
-                             SMTO_ABORTIFHUNG, kSendTimeoutMs, &copied))
+    if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                             kSendTimeoutMs, &copied))
         throw DriverError("cannot read the text of " + ComponentName(window));
     text.resize(copied);
     return FromWide(text);
@@ -165,7 +165,7 @@ AnsiString ReadText(HWND window) {
 
 void SetText(HWND window, const AnsiString& text) {
     const std::wstring wide = ToWide(text);
-    DWORD_PTR result = 0;
+    DWORD_PTR result        = 0;
     if (!SendMessageTimeoutW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()), SMTO_ABORTIFHUNG,
                              kSendTimeoutMs, &result))
         throw DriverError("cannot set the text of " + ComponentName(window));
@@ -219,7 +219,7 @@ std::vector<std::vector<AnsiString>> GridCells(HWND grid) {
 
 POINT GridCurrentCell(HWND grid) {
     static const UINT message = RegisterWindowMessageW(L"TStringGrid.CurrentCell");
-    const LRESULT cell = Send(grid, message, 0, 0);
+    const LRESULT cell        = Send(grid, message, 0, 0);
     return {LOWORD(cell), HIWORD(cell)};
 }
 
@@ -227,8 +227,7 @@ void PressDialogButton(const MessageBoxView& box, int buttonId) {
     HWND button = GetDlgItem(box.window, buttonId);
     if (!button) throw DriverError("no button " + IntToStr(buttonId) + " in the box \"" + box.text + "\"");
     Post(box.window, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED), reinterpret_cast<LPARAM>(button));
-    if (!WaitUntil([&] { return !IsWindow(box.window); }))
-        throw DriverError("the box \"" + box.text + "\" stays open");
+    if (!WaitUntil([&] { return !IsWindow(box.window); })) throw DriverError("the box \"" + box.text + "\" stays open");
 }
 
 // ---- The trainer's process ----
@@ -269,8 +268,8 @@ HWND TrainerProcess::WaitForWindow(const AnsiString& caption, Visibility visibil
 }
 
 HWND TrainerProcess::FindMessageBox() const {
-    const auto found = TopWindowsOf(
-        Id(), [](HWND window) { return IsWindowVisible(window) && ClassName(window) == L"#32770"; });
+    const auto found =
+        TopWindowsOf(Id(), [](HWND window) { return IsWindowVisible(window) && ClassName(window) == L"#32770"; });
     return found.empty() ? nullptr : found.front();
 }
 

@@ -71,7 +71,7 @@ class TrainerProcess {
 public:
     explicit TrainerProcess(const AnsiString& programFolder, const AnsiString& programFile = "Tallen.exe");
     ~TrainerProcess();
-    TrainerProcess(const TrainerProcess&) = delete;
+    TrainerProcess(const TrainerProcess&)            = delete;
     TrainerProcess& operator=(const TrainerProcess&) = delete;
 
     DWORD Id() const { return info_.dwProcessId; }

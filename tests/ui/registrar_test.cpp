@@ -9,9 +9,9 @@
 namespace ui {
 namespace {
 
-const wchar_t kLayersKey[] = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\AppCompatFlags\\Layers";
-const wchar_t kBackupKey[] = L"Software\\TallenTests\\LayersBackup";
-const wchar_t kBackupParent[] = L"Software\\TallenTests";
+const wchar_t kLayersKey[]     = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\AppCompatFlags\\Layers";
+const wchar_t kBackupKey[]     = L"Software\\TallenTests\\LayersBackup";
+const wchar_t kBackupParent[]  = L"Software\\TallenTests";
 const char kRunAsAdminLayers[] = "~ RUNASADMIN RUNASINVOKER";
 
 struct LayersValue {
@@ -40,8 +40,8 @@ std::optional<std::map<AnsiString, LayersValue>> ReadLayers() {
         DWORD nameLength = 1024, type = 0;
         std::wstring data(1024, L'\0');
         DWORD size = static_cast<DWORD>(data.size() * sizeof(wchar_t));
-        if (RegEnumValueW(key, index, name, &nameLength, nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
-                          &size) != ERROR_SUCCESS)
+        if (RegEnumValueW(key, index, name, &nameLength, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) !=
+            ERROR_SUCCESS)
             break;
         data.resize((size + 1) / sizeof(wchar_t));
         values[FromWide(std::wstring(name, nameLength))] = {type, TextOf(data)};
@@ -57,7 +57,7 @@ void WriteLayersValue(const AnsiString& name, const AnsiString& text) {
               ERROR_SUCCESS);
 }
 
-const wchar_t kEverybodyReads[] = L"D:P(A;;KR;;;WD)";
+const wchar_t kEverybodyReads[]    = L"D:P(A;;KR;;;WD)";
 const wchar_t kEverybodyMayDoAll[] = L"D:(A;;KA;;;WD)";
 
 // Gives the Layers key the access list of the security descriptor text; false when it cannot.
@@ -65,7 +65,7 @@ bool SetLayersKeySecurity(const wchar_t* descriptorText) {
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(descriptorText, SDDL_REVISION_1, &descriptor, nullptr))
         return false;
-    HKEY key = nullptr;
+    HKEY key    = nullptr;
     LONG status = RegOpenKeyExW(HKEY_CURRENT_USER, kLayersKey, 0, WRITE_DAC, &key);
     if (status == ERROR_SUCCESS) {
         status = RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, descriptor);
@@ -79,10 +79,9 @@ bool SetLayersKeySecurity(const wchar_t* descriptorText) {
 bool CopyKey(const wchar_t* from, const wchar_t* to) {
     HKEY source = nullptr, target = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, from, 0, KEY_READ, &source) != ERROR_SUCCESS) return false;
-    const bool copied =
-        RegCreateKeyExW(HKEY_CURRENT_USER, to, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &target, nullptr) ==
-            ERROR_SUCCESS &&
-        RegCopyTreeW(source, nullptr, target) == ERROR_SUCCESS;
+    const bool copied = RegCreateKeyExW(HKEY_CURRENT_USER, to, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &target,
+                                        nullptr) == ERROR_SUCCESS &&
+                        RegCopyTreeW(source, nullptr, target) == ERROR_SUCCESS;
     if (target) RegCloseKey(target);
     RegCloseKey(source);
     return copied;
@@ -121,15 +120,13 @@ protected:
         EXPECT_EQ(registrar.ExitCode(), 0u);
     }
 
-    std::map<AnsiString, LayersValue> OnlyTheTrainersValue() const {
-        return {{target_, {REG_SZ, kRunAsAdminLayers}}};
-    }
+    std::map<AnsiString, LayersValue> OnlyTheTrainersValue() const { return {{target_, {REG_SZ, kRunAsAdminLayers}}}; }
 
     TempFolder folder_;
     // Letters of both cases and a Cyrillic one: the value's name must keep them as they are.
     const AnsiString programFolder_ = folder_.File("Учёт Tallen\\");
-    const AnsiString target_ = programFolder_ + "Tallen.exe";
-    bool backedUp_ = false;
+    const AnsiString target_        = programFolder_ + "Tallen.exe";
+    bool backedUp_                  = false;
 };
 
 TEST_F(RegistrarTest, WithoutTheTrainerOnlyNamesTheMissingFile) {
@@ -148,7 +145,7 @@ TEST_F(RegistrarTest, ReplacesOtherDataAndLeavesOtherValues) {
     WriteLayersValue(target_, "~ WINXPSP3");
     WriteLayersValue("C:\\Other\\Game.exe", "~ HIGHDPIAWARE");
     RunRegistrar("Grenvo ok");
-    auto expected = OnlyTheTrainersValue();
+    auto expected                   = OnlyTheTrainersValue();
     expected["C:\\Other\\Game.exe"] = {REG_SZ, "~ HIGHDPIAWARE"};
     EXPECT_EQ(ReadLayers(), expected);
 }

@@ -84,7 +84,7 @@ TEST_F(SettingsTest, SaveStoresPlainNumbersAndAnotherFolderAndEndsTheProgram) {
     const AnsiString newFolder = users.File("pupils");
     TrainerProcess trainer(folder_.Path());
     HWND mainWindow = trainer.WaitForMainWindow();
-    HWND settings = OpenSettings(trainer, mainWindow);
+    HWND settings   = OpenSettings(trainer, mainWindow);
     EXPECT_TRUE(WaitUntil([&] { return FocusOfWindowThread(settings) == Control(settings, "Button1"); }));
     EXPECT_EQ(ReadText(Control(settings, "Edit2")), "5");
     EXPECT_EQ(ReadText(Control(settings, "Edit8")), folder_.Path());
@@ -111,7 +111,7 @@ TEST_F(SettingsTest, ProgramFolderInOtherCaseDeletesTheStoredFolder) {
     WriteSettingDword("NoSound", 1);
     TrainerProcess trainer(folder_.Path());
     HWND mainWindow = trainer.WaitForMainWindow();
-    HWND settings = OpenSettings(trainer, mainWindow);
+    HWND settings   = OpenSettings(trainer, mainWindow);
     EXPECT_EQ(ReadText(Control(settings, "Edit8")), users.Path());
     EXPECT_TRUE(IsChecked(Control(settings, "CheckBox2")));
 
@@ -128,7 +128,7 @@ TEST_F(SettingsTest, ProgramFolderInOtherCaseDeletesTheStoredFolder) {
 TEST_F(SettingsTest, RegistrarButtonWithoutTheRegistrarKeepsTheProgramRunning) {
     TrainerProcess trainer(folder_.Path());
     HWND mainWindow = trainer.WaitForMainWindow();
-    HWND settings = OpenSettings(trainer, mainWindow);
+    HWND settings   = OpenSettings(trainer, mainWindow);
     ClickButton(Control(settings, "Button3"));
     trainer.AcceptMessageBox("Нет файла: " + folder_.File("Grenvo.exe"));
     EXPECT_FALSE(trainer.WaitForExit(500));

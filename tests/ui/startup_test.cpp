@@ -45,9 +45,9 @@ TEST_F(StartupTest, FirstStartShowsAnIdleMainWindowAndCreatesAnEmptySettingsKey)
         const char* control;
         const char* text;
     } texts[] = {
-        {"StaticText18", "0-20"}, {"StaticText15", ""}, {"StaticText13", ""}, {"StaticText6", ""},
-        {"StaticText1", "?"},     {"StaticText4", "0"}, {"StaticText8", "0"}, {"StaticText11", "-"},
-        {"Edit1", ""},
+        {"StaticText18", "0-20"}, {"StaticText15", ""},  {"StaticText13", ""},
+        {"StaticText6", ""},      {"StaticText1", "?"},  {"StaticText4", "0"},
+        {"StaticText8", "0"},     {"StaticText11", "-"}, {"Edit1", ""},
     };
     for (const auto& expected : texts)
         EXPECT_EQ(ReadText(Control(mainWindow, expected.control)), expected.text) << expected.control;
@@ -83,9 +83,9 @@ TEST_F(StartupTest, NoSoundOfWrongTypeEndsStartUpWithAnErrorBeforeTheConversion)
 struct ConversionCase {
     const char* name;
     const char* stem;
-    int oldEntries;  // taken from the start of kPupils
-    size_t extraBytes;  // a partial entry after the whole ones
-    DWORD attributes;  // 0: none set
+    int oldEntries;           // taken from the start of kPupils
+    size_t extraBytes;        // a partial entry after the whole ones
+    DWORD attributes;         // 0: none set
     bool currentTableExists;  // holding kKeptEntry
 };
 
@@ -95,8 +95,8 @@ class ConversionTest : public TrainerTest, public testing::WithParamInterface<Co
 
 TEST_P(ConversionTest, OlderTableBecomesCurrentTableAndGoes) {
     const ConversionCase& conversion = GetParam();
-    const AnsiString oldTable = folder_.File(AnsiString(conversion.stem) + ".conf");
-    const AnsiString currentTable = folder_.File(AnsiString(conversion.stem) + ".config");
+    const AnsiString oldTable        = folder_.File(AnsiString(conversion.stem) + ".conf");
+    const AnsiString currentTable    = folder_.File(AnsiString(conversion.stem) + ".config");
     std::vector<Entry> expected;
     if (conversion.currentTableExists) {
         WriteWholeFile(currentTable, EntryBytes(kKeptEntry));
@@ -123,23 +123,23 @@ TEST_P(ConversionTest, OlderTableBecomesCurrentTableAndGoes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tables, ConversionTest,
-    testing::Values(ConversionCase{"ThreeEntries", "20record", 3, 0, 0, false},
-                    ConversionCase{"HiddenSystemFile", "20record", 3, 0, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM,
-                                   false},
-                    ConversionCase{"EmptyFile", "9record", 0, 0, 0, false},
-                    ConversionCase{"PartialEntryDropped", "99record", 2, 100, 0, false},
-                    ConversionCase{"AfterExistingEntries", "20record", 2, 0, 0, true}),
-    [](const testing::TestParamInfo<ConversionCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Tables, ConversionTest,
+                         testing::Values(ConversionCase{"ThreeEntries", "20record", 3, 0, 0, false},
+                                         ConversionCase{"HiddenSystemFile", "20record", 3, 0,
+                                                        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM, false},
+                                         ConversionCase{"EmptyFile", "9record", 0, 0, 0, false},
+                                         ConversionCase{"PartialEntryDropped", "99record", 2, 100, 0, false},
+                                         ConversionCase{"AfterExistingEntries", "20record", 2, 0, 0, true}),
+                         [](const testing::TestParamInfo<ConversionCase>& info) { return info.param.name; });
 
 // Holds a file open for reading and lets others only read it.
 class WriteBlock {
 public:
     explicit WriteBlock(const AnsiString& path)
-        : handle_(CreateFileW(ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+        : handle_(
+              CreateFileW(ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)) {}
     ~WriteBlock() { CloseHandle(handle_); }
-    WriteBlock(const WriteBlock&) = delete;
+    WriteBlock(const WriteBlock&)            = delete;
     WriteBlock& operator=(const WriteBlock&) = delete;
     bool Holds() const { return handle_ != INVALID_HANDLE_VALUE; }
 

@@ -9,8 +9,7 @@ using namespace std::string_literals;
 
 namespace {
 
-AnsiString Hex(const DigestBytes& digest)
-{
+AnsiString Hex(const DigestBytes& digest) {
     static const char kDigits[] = "0123456789abcdef";
     AnsiString text;
     for (uint8_t byte : digest) {
@@ -20,25 +19,21 @@ AnsiString Hex(const DigestBytes& digest)
     return text;
 }
 
-AnsiString DigestHexOf(const AnsiString& text)
-{
+AnsiString DigestHexOf(const AnsiString& text) {
     DigestBytes digest{};
     Md5OfString(text, digest);
     return Hex(digest);
 }
 
 // n bytes, byte i being (i * step + offset) mod 256.
-AnsiString Pattern(int n, int step, int offset)
-{
+AnsiString Pattern(int n, int step, int offset) {
     AnsiString bytes;
-    for (int i = 0; i < n; ++i)
-        bytes += static_cast<char>((i * step + offset) % 256);
+    for (int i = 0; i < n; ++i) bytes += static_cast<char>((i * step + offset) % 256);
     return bytes;
 }
 
 // Feeds the message piece by piece, the rest after the last piece.
-AnsiString DigestHexInPieces(const AnsiString& message, const std::vector<uint32_t>& pieces)
-{
+AnsiString DigestHexInPieces(const AnsiString& message, const std::vector<uint32_t>& pieces) {
     Md5Accumulator accumulator;
     Md5Begin(accumulator);
     uint32_t done = 0;
@@ -52,8 +47,7 @@ AnsiString DigestHexInPieces(const AnsiString& message, const std::vector<uint32
     return Hex(digest);
 }
 
-bool IsAllZero(const Md5Accumulator& accumulator)
-{
+bool IsAllZero(const Md5Accumulator& accumulator) {
     static const Md5Accumulator kZero{};
     return accumulator.A == 0 && accumulator.B == 0 && accumulator.C == 0 && accumulator.D == 0 &&
            accumulator.BitCount[0] == 0 && accumulator.BitCount[1] == 0 &&
@@ -68,16 +62,14 @@ struct DigestCase {
 }  // namespace
 
 // The suite of RFC 1321, appendix A.5, and "ABC".
-TEST(Md5Test, KnownDigests)
-{
+TEST(Md5Test, KnownDigests) {
     const DigestCase cases[] = {
         {"", "d41d8cd98f00b204e9800998ecf8427e"},
         {"a", "0cc175b9c0f1b6a831c399e269772661"},
         {"abc", "900150983cd24fb0d6963f7d28e17f72"},
         {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
         {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
-         "d174ab98d277d9f5a5611c2c9f419d9f"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"},
         {"1234567890123456789012345678901234567890123456789012345678901234567890"
          "1234567890",
          "57edf4a22be3c955ac49da2e2107b67a"},
@@ -90,8 +82,7 @@ TEST(Md5Test, KnownDigests)
 }
 
 // Bytes 0, 1, 2, ...: one or two final blocks of padding.
-TEST(Md5Test, LengthsAroundThePaddingLimit)
-{
+TEST(Md5Test, LengthsAroundThePaddingLimit) {
     const DigestCase cases[] = {
         {Pattern(55, 1, 0), "6912ee65fff2d9f9ce2508cddf8bcda0"},
         {Pattern(56, 1, 0), "51fdd1acda72405dfdfa03fcb85896d7"},
@@ -107,8 +98,7 @@ TEST(Md5Test, LengthsAroundThePaddingLimit)
     }
 }
 
-TEST(Md5Test, BytesDigestedAsTheyAre)
-{
+TEST(Md5Test, BytesDigestedAsTheyAre) {
     const DigestCase cases[] = {
         {Pattern(64, 1, 0xC0), "0ff736c4b8aca29fb11cfcadea48a4d8"},  // А..я
         {"Съешь же ещё этих мягких французских булок", "7b6e8cf29a33733deb23b6a599454edb"},
@@ -120,10 +110,9 @@ TEST(Md5Test, BytesDigestedAsTheyAre)
     }
 }
 
-TEST(Md5Test, FeedingInPiecesGivesTheSameDigest)
-{
-    const AnsiString message = Pattern(300, 7, 3);
-    const char* const kDigest = "3ea74b65673e1390b90da3e462c02f9f";
+TEST(Md5Test, FeedingInPiecesGivesTheSameDigest) {
+    const AnsiString message                       = Pattern(300, 7, 3);
+    const char* const kDigest                      = "3ea74b65673e1390b90da3e462c02f9f";
     const std::vector<std::vector<uint32_t>> plans = {
         {},
         {0, 0, 300, 0},
@@ -140,8 +129,7 @@ TEST(Md5Test, FeedingInPiecesGivesTheSameDigest)
     }
 }
 
-TEST(Md5Test, BeginClearsAnyOldState)
-{
+TEST(Md5Test, BeginClearsAnyOldState) {
     Md5Accumulator accumulator;
     std::memset(&accumulator, 0xAB, sizeof accumulator);
     Md5Begin(accumulator);
@@ -151,8 +139,7 @@ TEST(Md5Test, BeginClearsAnyOldState)
     EXPECT_EQ(Hex(digest), "900150983cd24fb0d6963f7d28e17f72");
 }
 
-TEST(Md5Test, AccumulatorIsZeroAfterFinish)
-{
+TEST(Md5Test, AccumulatorIsZeroAfterFinish) {
     Md5Accumulator accumulator;
     Md5Begin(accumulator);
     const AnsiString message = Pattern(70, 5, 1);  // leaves bytes pending
@@ -163,8 +150,7 @@ TEST(Md5Test, AccumulatorIsZeroAfterFinish)
     EXPECT_TRUE(IsAllZero(accumulator));
 }
 
-TEST(Md5Test, BitCountCarriesIntoTheHighWord)
-{
+TEST(Md5Test, BitCountCarriesIntoTheHighWord) {
     Md5Accumulator accumulator;
     Md5Begin(accumulator);
     accumulator.BitCount[0] = 0xFFFFFFF8;

@@ -9,11 +9,9 @@ using namespace std::string_literals;
 namespace {
 
 // The bytes from first to last, both included.
-AnsiString ByteRange(int first, int last)
-{
+AnsiString ByteRange(int first, int last) {
     AnsiString bytes;
-    for (int value = first; value <= last; ++value)
-        bytes += static_cast<char>(value);
+    for (int value = first; value <= last; ++value) bytes += static_cast<char>(value);
     return bytes;
 }
 
@@ -49,13 +47,15 @@ const FieldCase kFieldCases[] = {
     {"aXb", 'x', 2, "", ""},
     {"Иванов (12)", '(', 1, "Иванов (12)", "Иванов "},
     {"Иванов (12)", '(', 2, "12)", "12)"},
-    {"1\xE0" "2\xE0" "3", '\xE0', 3, "3", "3"},
+    {"1\xE0"
+     "2\xE0"
+     "3",
+     '\xE0', 3, "3", "3"},
 };
 
 }  // namespace
 
-TEST(MystrTest, FieldsOfTable)
-{
+TEST(MystrTest, FieldsOfTable) {
     for (const FieldCase& c : kFieldCases) {
         SCOPED_TRACE("text \"" + c.text + "\" n " + std::to_string(c.n));
         EXPECT_EQ(FieldFrom(c.n, c.text, c.separator), c.from);
@@ -66,8 +66,7 @@ TEST(MystrTest, FieldsOfTable)
     }
 }
 
-TEST(MystrTest, UpperCyrOfWords)
-{
+TEST(MystrTest, UpperCyrOfWords) {
     EXPECT_EQ(UpperCyr("abc xyz"), "ABC XYZ");
     EXPECT_EQ(UpperCyr("\xB8\xEB\xEA\xE0"), "\xB8\xCB\xCA\xC0");  // ёлка: ё stays
     EXPECT_EQ(UpperCyr("ёлка"), "ёЛКА");
@@ -75,8 +74,7 @@ TEST(MystrTest, UpperCyrOfWords)
     EXPECT_EQ(UpperCyr(""), "");
 }
 
-TEST(MystrTest, UpperCyrMapsEveryByte)
-{
+TEST(MystrTest, UpperCyrMapsEveryByte) {
     struct Span {
         int first, last, upperFirst;
     };
@@ -94,8 +92,7 @@ TEST(MystrTest, UpperCyrMapsEveryByte)
     }
 }
 
-TEST(MystrTest, TrimText)
-{
+TEST(MystrTest, TrimText) {
     const struct {
         AnsiString text, trimmed;
     } cases[] = {
@@ -106,8 +103,14 @@ TEST(MystrTest, TrimText)
         {"x", "x"},
         {"\xA0x\xA0", "\xA0x\xA0"},
         {" \xA0 ", "\xA0"},
-        {"\n\x80" "a\xFF\0"s, "\x80" "a\xFF"},
-        {"\ta\x01" "b\0c\r"s, "a\x01" "b\0c"s},
+        {"\n\x80"
+         "a\xFF\0"s,
+         "\x80"
+         "a\xFF"},
+        {"\ta\x01"
+         "b\0c\r"s,
+         "a\x01"
+         "b\0c"s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -9,29 +9,25 @@
 
 namespace {
 
-AnsiString CurrentFolder()
-{
+AnsiString CurrentFolder() {
     wchar_t buffer[MAX_PATH + 1];
     const DWORD length = GetCurrentDirectoryW(MAX_PATH + 1, buffer);
     return WithTrailingBackslash(FromWide(std::wstring(buffer, length)));
 }
 
-bool FolderExistsAt(const AnsiString& path)
-{
+bool FolderExistsAt(const AnsiString& path) {
     const DWORD attributes = GetFileAttributesW(ToWide(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-void SetAttributes(const AnsiString& path, DWORD attributes)
-{
+void SetAttributes(const AnsiString& path, DWORD attributes) {
     ASSERT_TRUE(SetFileAttributesW(ToWide(path).c_str(), attributes)) << path;
 }
 
 void MakeFolder(const AnsiString& path) { ASSERT_TRUE(CreateDirectoryW(ToWide(path).c_str(), nullptr)) << path; }
 
 // A drive letter that names no drive.
-AnsiString MissingDriveRoot()
-{
+AnsiString MissingDriveRoot() {
     for (char letter = 'Z'; letter >= 'D'; --letter) {
         const AnsiString root = AnsiString(1, letter) + ":\\";
         if (GetDriveTypeW(ToWide(root).c_str()) == DRIVE_NO_ROOT_DIR) return root;
@@ -53,8 +49,7 @@ private:
 
 using TextCase = std::pair<const char*, const char*>;
 
-TEST(MysysTextTest, StripTrailingBackslashes)
-{
+TEST(MysysTextTest, StripTrailingBackslashes) {
     const TextCase cases[] = {
         {"C:\\Data\\\\\\", "C:\\Data"}, {"C:\\", "C:"}, {"Data", "Data"}, {"\\\\\\", ""}, {"", ""},
         {"C:\\Data/", "C:\\Data/"},     {"\\", ""},
@@ -62,17 +57,15 @@ TEST(MysysTextTest, StripTrailingBackslashes)
     for (const auto& [text, expected] : cases) EXPECT_EQ(StripTrailingBackslashes(text), expected) << text;
 }
 
-TEST(MysysTextTest, WithTrailingBackslash)
-{
+TEST(MysysTextTest, WithTrailingBackslash) {
     const TextCase cases[] = {
-        {"C:\\Data", "C:\\Data\\"}, {"C:\\Data\\\\", "C:\\Data\\"}, {"C:", "C:\\"},
-        {"", ""},                   {"\\\\\\", "\\"},                {"D:\\", "D:\\"},
+        {"C:\\Data", "C:\\Data\\"}, {"C:\\Data\\\\", "C:\\Data\\"}, {"C:", "C:\\"}, {"", ""}, {"\\\\\\", "\\"},
+        {"D:\\", "D:\\"},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(WithTrailingBackslash(text), expected) << text;
 }
 
-TEST(MysysTextTest, FileNameStem)
-{
+TEST(MysysTextTest, FileNameStem) {
     const TextCase cases[] = {
         {"C:\\Users\\pupil1.vorkel", "pupil1"},
         {"C:\\Users\\20record.conf", "20record"},
@@ -87,31 +80,25 @@ TEST(MysysTextTest, FileNameStem)
     for (const auto& [path, expected] : cases) EXPECT_EQ(FileNameStem(path), expected) << path;
 }
 
-TEST(MysysTest, InitProgramFolderNamesTheProgramsFolder)
-{
+TEST(MysysTest, InitProgramFolderNamesTheProgramsFolder) {
     InitProgramFolder();
     ASSERT_GE(ProgramFolder.size(), 3u);
     EXPECT_EQ(ProgramFolder, WithTrailingBackslash(ProgramFolder));
     EXPECT_TRUE(FileExistsAt(ProgramFolder + "util_tests.exe")) << ProgramFolder;
 }
 
-TEST(MysysTest, FileModeSetters)
-{
+TEST(MysysTest, FileModeSetters) {
     SetFileModeReadOnly();
     EXPECT_EQ(FileOpenMode, 0);
     SetFileModeReadWrite();
     EXPECT_EQ(FileOpenMode, 2);
 }
 
-TEST(MysysTest, SoundDevicePresentAnswers)
-{
-    EXPECT_EQ(SoundDevicePresent(), waveOutGetNumDevs() > 0);
-}
+TEST(MysysTest, SoundDevicePresentAnswers) { EXPECT_EQ(SoundDevicePresent(), waveOutGetNumDevs() > 0); }
 
 // ---- ForceFolderPath ----
 
-TEST(ForceFolderPathTest, PathsThatCannotBeCreated)
-{
+TEST(ForceFolderPathTest, PathsThatCannotBeCreated) {
     EXPECT_FALSE(ForceFolderPath(""));
     EXPECT_FALSE(ForceFolderPath("\\"));
     const AnsiString missing = MissingDriveRoot();
@@ -121,14 +108,12 @@ TEST(ForceFolderPathTest, PathsThatCannotBeCreated)
     EXPECT_FALSE(ForceFolderPath("\\\\tallen-no-server\\share\\x"));
 }
 
-TEST(ForceFolderPathTest, DriveAlone)
-{
+TEST(ForceFolderPathTest, DriveAlone) {
     EXPECT_TRUE(ForceFolderPath("C:"));
     EXPECT_TRUE(ForceFolderPath("C:\\"));
 }
 
-TEST(ForceFolderPathTest, CreatesEveryMissingLevel)
-{
+TEST(ForceFolderPathTest, CreatesEveryMissingLevel) {
     TempFolder temp;
     EXPECT_TRUE(ForceFolderPath(temp.File("A\\B")));
     EXPECT_TRUE(FolderExistsAt(temp.File("A")));
@@ -138,8 +123,7 @@ TEST(ForceFolderPathTest, CreatesEveryMissingLevel)
     EXPECT_TRUE(FolderExistsAt(temp.File("A\\C\\D")));
 }
 
-TEST(ForceFolderPathTest, RelativePathGrowsBelowTheCurrentFolder)
-{
+TEST(ForceFolderPathTest, RelativePathGrowsBelowTheCurrentFolder) {
     TempFolder temp;
     CurrentFolderKeeper keeper;
     ASSERT_TRUE(SetCurrentDirectoryW(ToWide(temp.Path()).c_str()));
@@ -147,8 +131,7 @@ TEST(ForceFolderPathTest, RelativePathGrowsBelowTheCurrentFolder)
     EXPECT_TRUE(FolderExistsAt(temp.File("R\\S")));
 }
 
-TEST(ForceFolderPathTest, FileInTheWayFails)
-{
+TEST(ForceFolderPathTest, FileInTheWayFails) {
     TempFolder temp;
     WriteWholeFile(temp.File("A"), "x");
     EXPECT_FALSE(ForceFolderPath(temp.File("A\\B")));
@@ -159,8 +142,7 @@ TEST(ForceFolderPathTest, FileInTheWayFails)
 
 class FindFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         WriteWholeFile(temp_.File("pupil1.vorkel"), "1");
         WriteWholeFile(temp_.File("PUPIL2.VORKEL"), "2");
         WriteWholeFile(temp_.File("notes.txt"), "n");
@@ -170,8 +152,7 @@ protected:
         SetAttributes(temp_.File("PUPIL2.VORKEL"), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
     }
 
-    std::vector<AnsiString> Sorted(std::vector<AnsiString> list)
-    {
+    std::vector<AnsiString> Sorted(std::vector<AnsiString> list) {
         std::sort(list.begin(), list.end());
         return list;
     }
@@ -180,8 +161,7 @@ protected:
     TempFolder temp_;
 };
 
-TEST_F(FindFilesTest, TakesFilesFittingTheMaskAndLeavesTheCurrentFolderThere)
-{
+TEST_F(FindFilesTest, TakesFilesFittingTheMaskAndLeavesTheCurrentFolderThere) {
     std::vector<AnsiString> list{"earlier"};
     FindFilesByMask("*.vorkel", StripTrailingBackslashes(temp_.Path()), false, list);
     ASSERT_EQ(list.size(), 3u);
@@ -190,16 +170,14 @@ TEST_F(FindFilesTest, TakesFilesFittingTheMaskAndLeavesTheCurrentFolderThere)
     EXPECT_EQ(CurrentFolder(), temp_.Path());
 }
 
-TEST_F(FindFilesTest, StarDotStarTakesNamesWithoutADotButNoFolders)
-{
+TEST_F(FindFilesTest, StarDotStarTakesNamesWithoutADotButNoFolders) {
     std::vector<AnsiString> list;
     FindFilesByMask("*.*", temp_.Path(), false, list);
-    EXPECT_EQ(Sorted(list), Sorted({temp_.File("pupil1.vorkel"), temp_.File("PUPIL2.VORKEL"),
-                                    temp_.File("notes.txt"), temp_.File("README")}));
+    EXPECT_EQ(Sorted(list), Sorted({temp_.File("pupil1.vorkel"), temp_.File("PUPIL2.VORKEL"), temp_.File("notes.txt"),
+                                    temp_.File("README")}));
 }
 
-TEST_F(FindFilesTest, EmptyOrMissingFolderChangesNothing)
-{
+TEST_F(FindFilesTest, EmptyOrMissingFolderChangesNothing) {
     ASSERT_TRUE(SetCurrentDirectoryW(ToWide(temp_.File("old.vorkel")).c_str()));
     const AnsiString before = CurrentFolder();
     for (const AnsiString& folder : {AnsiString(), temp_.File("missing"), temp_.File("notes.txt")}) {
@@ -210,8 +188,7 @@ TEST_F(FindFilesTest, EmptyOrMissingFolderChangesNothing)
     }
 }
 
-TEST_F(FindFilesTest, DescentListsSubfoldersInPlaceAndReturns)
-{
+TEST_F(FindFilesTest, DescentListsSubfoldersInPlaceAndReturns) {
     MakeFolder(temp_.File("sub"));
     MakeFolder(temp_.File("sub\\deeper"));
     WriteWholeFile(temp_.File("sub\\a.vorkel"), "a");
@@ -230,8 +207,7 @@ TEST_F(FindFilesTest, DescentListsSubfoldersInPlaceAndReturns)
     EXPECT_TRUE(std::all_of(first, first + 2, inSub));
 }
 
-TEST_F(FindFilesTest, RelativeFolderGivesFullPaths)
-{
+TEST_F(FindFilesTest, RelativeFolderGivesFullPaths) {
     MakeFolder(temp_.File("sub"));
     WriteWholeFile(temp_.File("sub\\a.vorkel"), "a");
     ASSERT_TRUE(SetCurrentDirectoryW(ToWide(temp_.Path()).c_str()));
@@ -241,16 +217,14 @@ TEST_F(FindFilesTest, RelativeFolderGivesFullPaths)
     EXPECT_EQ(CurrentFolder(), temp_.File("sub\\"));
 }
 
-TEST_F(FindFilesTest, IllFormedMaskRaisesTheMaskError)
-{
+TEST_F(FindFilesTest, IllFormedMaskRaisesTheMaskError) {
     std::vector<AnsiString> list;
     EXPECT_THROW(FindFilesByMask("*.[vorkel", temp_.Path(), false, list), EMaskException);
 }
 
 // ---- DeleteFileForce ----
 
-TEST(DeleteFileForceTest, DeletesWhateverTheAttributes)
-{
+TEST(DeleteFileForceTest, DeletesWhateverTheAttributes) {
     TempFolder temp;
     const DWORD attributeSets[] = {FILE_ATTRIBUTE_NORMAL, FILE_ATTRIBUTE_READONLY,
                                    FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM};
@@ -263,8 +237,7 @@ TEST(DeleteFileForceTest, DeletesWhateverTheAttributes)
     }
 }
 
-TEST(DeleteFileForceTest, MissingFileAndFolderAreLeftAlone)
-{
+TEST(DeleteFileForceTest, MissingFileAndFolderAreLeftAlone) {
     TempFolder temp;
     DeleteFileForce(temp.File("missing.txt"));
     MakeFolder(temp.File("folder"));
@@ -279,45 +252,39 @@ protected:
     void TearDown() override { EXPECT_EQ(FileOpenMode, 2); }
 
     // No other handle to the file is open.
-    static bool IsClosed(const AnsiString& path)
-    {
+    static bool IsClosed(const AnsiString& path) {
         HANDLE file = CreateFileW(ToWide(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
         if (file == INVALID_HANDLE_VALUE) return false;
         CloseHandle(file);
         return true;
     }
 
-    static FILETIME LastWriteTime(const AnsiString& path)
-    {
+    static FILETIME LastWriteTime(const AnsiString& path) {
         WIN32_FILE_ATTRIBUTE_DATA data{};
         EXPECT_TRUE(GetFileAttributesExW(ToWide(path).c_str(), GetFileExInfoStandard, &data)) << path;
         return data.ftLastWriteTime;
     }
 
-    static uint64_t Ticks(const FILETIME& time)
-    {
+    static uint64_t Ticks(const FILETIME& time) {
         return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
     }
 
     // 2021-03-04 10:20:31.500 UTC: an odd second with a fraction.
-    static FILETIME OddSecond()
-    {
+    static FILETIME OddSecond() {
         const SYSTEMTIME time{2021, 3, 4, 4, 10, 20, 31, 500};
         FILETIME result;
         SystemTimeToFileTime(&time, &result);
         return result;
     }
 
-    static void SetLastWriteTime(const AnsiString& path, const FILETIME& time)
-    {
+    static void SetLastWriteTime(const AnsiString& path, const FILETIME& time) {
         HANDLE file = CreateFileW(ToWide(path).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(file, INVALID_HANDLE_VALUE);
         EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &time));
         CloseHandle(file);
     }
 
-    void ExpectCopied(const AnsiString& source, const AnsiString& target)
-    {
+    void ExpectCopied(const AnsiString& source, const AnsiString& target) {
         SetLastWriteTime(source, OddSecond());
         EXPECT_TRUE(CopyFileKeepDate(source, target));
         EXPECT_EQ(ReadWholeFile(target), ReadWholeFile(source));
@@ -332,8 +299,7 @@ protected:
     AnsiString target_ = temp_.File("target.dat");
 };
 
-TEST_F(CopyFileTest, CopiesInBlocksAndKeepsTheDateToTheEvenSecond)
-{
+TEST_F(CopyFileTest, CopiesInBlocksAndKeepsTheDateToTheEvenSecond) {
     AnsiString bytes(2 * kCopyBufferSize + 6000, '\0');
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
     WriteWholeFile(source_, bytes);
@@ -342,15 +308,13 @@ TEST_F(CopyFileTest, CopiesInBlocksAndKeepsTheDateToTheEvenSecond)
     EXPECT_EQ(FileSizeAt(target_), 70000);
 }
 
-TEST_F(CopyFileTest, EmptySourceGivesAnEmptyTargetWithItsDate)
-{
+TEST_F(CopyFileTest, EmptySourceGivesAnEmptyTargetWithItsDate) {
     WriteWholeFile(source_, "");
     ExpectCopied(source_, target_);
     EXPECT_EQ(FileSizeAt(target_), 0);
 }
 
-TEST_F(CopyFileTest, ReplacesAReadOnlyHiddenTarget)
-{
+TEST_F(CopyFileTest, ReplacesAReadOnlyHiddenTarget) {
     WriteWholeFile(source_, "new");
     WriteWholeFile(target_, "old text");
     constexpr DWORD kProtecting = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
@@ -359,14 +323,12 @@ TEST_F(CopyFileTest, ReplacesAReadOnlyHiddenTarget)
     EXPECT_EQ(GetFileAttributesW(ToWide(target_).c_str()) & kProtecting, 0u);
 }
 
-TEST_F(CopyFileTest, CreatesTheTargetsFolder)
-{
+TEST_F(CopyFileTest, CreatesTheTargetsFolder) {
     WriteWholeFile(source_, "new");
     ExpectCopied(source_, temp_.File("one\\two\\target.dat"));
 }
 
-TEST_F(CopyFileTest, ReadOnlySourceIsCopied)
-{
+TEST_F(CopyFileTest, ReadOnlySourceIsCopied) {
     WriteWholeFile(source_, "new");
     SetLastWriteTime(source_, OddSecond());
     SetAttributes(source_, FILE_ATTRIBUTE_READONLY);
@@ -374,8 +336,7 @@ TEST_F(CopyFileTest, ReadOnlySourceIsCopied)
     EXPECT_EQ(ReadWholeFile(target_), "new");
 }
 
-TEST_F(CopyFileTest, MissingSourceLeavesTheTargetAlone)
-{
+TEST_F(CopyFileTest, MissingSourceLeavesTheTargetAlone) {
     WriteWholeFile(target_, "old");
     SetAttributes(target_, FILE_ATTRIBUTE_READONLY);
     EXPECT_FALSE(CopyFileKeepDate(temp_.File("missing.dat"), target_));
@@ -384,8 +345,7 @@ TEST_F(CopyFileTest, MissingSourceLeavesTheTargetAlone)
     EXPECT_NE(GetFileAttributesW(ToWide(target_).c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
 }
 
-TEST_F(CopyFileTest, SourceNamedAsTargetInAnyFormStaysIntact)
-{
+TEST_F(CopyFileTest, SourceNamedAsTargetInAnyFormStaysIntact) {
     WriteWholeFile(source_, "precious");
     CurrentFolderKeeper keeper;
     ASSERT_TRUE(SetCurrentDirectoryW(ToWide(temp_.Path()).c_str()));
@@ -400,8 +360,7 @@ TEST_F(CopyFileTest, SourceNamedAsTargetInAnyFormStaysIntact)
     }
 }
 
-TEST_F(CopyFileTest, TargetThatCannotBeCreatedClosesTheSource)
-{
+TEST_F(CopyFileTest, TargetThatCannotBeCreatedClosesTheSource) {
     WriteWholeFile(source_, "new");
     MakeFolder(target_);  // a folder holds the target's name
     EXPECT_FALSE(CopyFileKeepDate(source_, target_));
@@ -409,8 +368,7 @@ TEST_F(CopyFileTest, TargetThatCannotBeCreatedClosesTheSource)
     EXPECT_TRUE(FolderExistsAt(target_));
 }
 
-TEST_F(CopyFileTest, LockedSourceFails)
-{
+TEST_F(CopyFileTest, LockedSourceFails) {
     WriteWholeFile(source_, "new");
     HANDLE lock = CreateFileW(ToWide(source_).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(lock, INVALID_HANDLE_VALUE);
@@ -419,8 +377,7 @@ TEST_F(CopyFileTest, LockedSourceFails)
     EXPECT_FALSE(FileExistsAt(target_));
 }
 
-TEST_F(CopyFileTest, LockedTargetFailsAndStays)
-{
+TEST_F(CopyFileTest, LockedTargetFailsAndStays) {
     WriteWholeFile(source_, "new");
     WriteWholeFile(target_, "old");
     HANDLE lock = CreateFileW(ToWide(target_).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);

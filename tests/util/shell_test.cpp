@@ -16,10 +16,9 @@ namespace {
 using Microsoft::WRL::ComPtr;
 
 const wchar_t kShellFoldersKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-const wchar_t kDesktopValue[] = L"Desktop";
+const wchar_t kDesktopValue[]    = L"Desktop";
 
-AnsiString TestProgramFolder()
-{
+AnsiString TestProgramFolder() {
     wchar_t path[MAX_PATH];
     const std::wstring file(path, GetModuleFileNameW(nullptr, path, MAX_PATH));
     return FromWide(file.substr(0, file.find_last_of(L'\\') + 1));
@@ -32,19 +31,17 @@ class ComApartment {
 public:
     ComApartment() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
     ~ComApartment() { CoUninitialize(); }
-    ComApartment(const ComApartment&) = delete;
+    ComApartment(const ComApartment&)            = delete;
     ComApartment& operator=(const ComApartment&) = delete;
 };
 
 // ---- DesktopFolder ----
 
-void WriteDesktopValue(DWORD type, const void* data, DWORD size)
-{
+void WriteDesktopValue(DWORD type, const void* data, DWORD size) {
     ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kShellFoldersKey, kDesktopValue, type, data, size), ERROR_SUCCESS);
 }
 
-void WriteDesktopText(const AnsiString& text)
-{
+void WriteDesktopText(const AnsiString& text) {
     const std::wstring wide = ToWide(text);
     WriteDesktopValue(REG_SZ, wide.c_str(), static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t)));
 }
@@ -54,20 +51,20 @@ void DeleteDesktopValue() { RegDeleteKeyValueW(HKEY_CURRENT_USER, kShellFoldersK
 // Puts the user's "Desktop" value back as it was, or removes it when there was none.
 class DesktopFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         DWORD size = 0;
-        if (RegGetValueW(HKEY_CURRENT_USER, kShellFoldersKey, kDesktopValue, RRF_RT_ANY | RRF_NOEXPAND, &type_,
-                         nullptr, &size) != ERROR_SUCCESS)
+        if (RegGetValueW(HKEY_CURRENT_USER, kShellFoldersKey, kDesktopValue, RRF_RT_ANY | RRF_NOEXPAND, &type_, nullptr,
+                         &size) != ERROR_SUCCESS)
             return;
         saved_.emplace(size, 0);
         RegGetValueW(HKEY_CURRENT_USER, kShellFoldersKey, kDesktopValue, RRF_RT_ANY | RRF_NOEXPAND, &type_,
                      saved_->data(), &size);
     }
-    void TearDown() override
-    {
-        if (saved_) WriteDesktopValue(type_, saved_->data(), static_cast<DWORD>(saved_->size()));
-        else DeleteDesktopValue();
+    void TearDown() override {
+        if (saved_)
+            WriteDesktopValue(type_, saved_->data(), static_cast<DWORD>(saved_->size()));
+        else
+            DeleteDesktopValue();
     }
 
 private:
@@ -75,8 +72,7 @@ private:
     std::optional<std::vector<BYTE>> saved_;
 };
 
-TEST_F(DesktopFolderTest, EndsTheValueWithOneBackslash)
-{
+TEST_F(DesktopFolderTest, EndsTheValueWithOneBackslash) {
     const std::pair<const char*, const char*> cases[] = {
         {"C:\\Documents and Settings\\Pupil\\Desktop", "C:\\Documents and Settings\\Pupil\\Desktop\\"},
         {"C:\\Documents and Settings\\Pupil\\Desktop\\", "C:\\Documents and Settings\\Pupil\\Desktop\\"},
@@ -88,14 +84,12 @@ TEST_F(DesktopFolderTest, EndsTheValueWithOneBackslash)
     }
 }
 
-TEST_F(DesktopFolderTest, MissingValueGivesTheEmptyText)
-{
+TEST_F(DesktopFolderTest, MissingValueGivesTheEmptyText) {
     DeleteDesktopValue();
     EXPECT_EQ(DesktopFolder(), "");
 }
 
-TEST_F(DesktopFolderTest, ValueThatIsNoTextRaisesTheRegistryError)
-{
+TEST_F(DesktopFolderTest, ValueThatIsNoTextRaisesTheRegistryError) {
     const DWORD number = 7;
     WriteDesktopValue(REG_DWORD, &number, sizeof(number));
     EXPECT_THROW(DesktopFolder(), ERegistryException);
@@ -114,8 +108,7 @@ struct ShortcutView {
     AnsiString Arguments;
 };
 
-ShortcutView ReadShortcut(const AnsiString& linkFile)
-{
+ShortcutView ReadShortcut(const AnsiString& linkFile) {
     ComPtr<IShellLinkW> link;
     ComPtr<IPersistFile> file;
     if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&link))) ||
@@ -130,8 +123,7 @@ ShortcutView ReadShortcut(const AnsiString& linkFile)
 
 class WriteShortcutTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         MakeFolder(programFolder_);
         WriteWholeFile(target_, "");
     }
@@ -139,12 +131,11 @@ protected:
     ComApartment com_;
     TempFolder folder_;
     const AnsiString programFolder_ = folder_.File("Программа\\");
-    const AnsiString target_ = programFolder_ + "Tallen.exe";
-    const AnsiString link_ = folder_.File("Таллен.lnk");
+    const AnsiString target_        = programFolder_ + "Tallen.exe";
+    const AnsiString link_          = folder_.File("Таллен.lnk");
 };
 
-TEST_F(WriteShortcutTest, TargetFolderAndArgumentsReadBack)
-{
+TEST_F(WriteShortcutTest, TargetFolderAndArgumentsReadBack) {
     for (const AnsiString arguments : {"", "-a \"b c\""}) {
         WriteShortcut(link_, arguments, target_);
         ASSERT_TRUE(FileExistsAt(link_));
@@ -155,8 +146,7 @@ TEST_F(WriteShortcutTest, TargetFolderAndArgumentsReadBack)
     }
 }
 
-TEST_F(WriteShortcutTest, WithoutComRaisesTheComError)
-{
+TEST_F(WriteShortcutTest, WithoutComRaisesTheComError) {
     std::optional<AnsiString> error;
     std::thread([&] {  // a fresh thread has no COM
         try {
@@ -164,7 +154,8 @@ TEST_F(WriteShortcutTest, WithoutComRaisesTheComError)
         } catch (const Exception& raised) {
             error = raised.Message();
         }
-    }).join();
+    })
+        .join();
     ASSERT_TRUE(error.has_value());
     EXPECT_FALSE(error->empty());
     EXPECT_FALSE(FileExistsAt(link_));
@@ -175,29 +166,26 @@ TEST_F(WriteShortcutTest, WithoutComRaisesTheComError)
 // The helper program copied into a folder whose name has a blank and Cyrillic letters.
 class RunProgramTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         MakeFolder(programFolder_);
-        ASSERT_TRUE(CopyFileW(ToWide(TestProgramFolder() + "exitcode_helper.exe").c_str(), ToWide(helper_).c_str(),
-                              FALSE))
+        ASSERT_TRUE(
+            CopyFileW(ToWide(TestProgramFolder() + "exitcode_helper.exe").c_str(), ToWide(helper_).c_str(), FALSE))
             << "exitcode_helper.exe must lie beside the test program";
     }
 
     TempFolder folder_;
     const AnsiString programFolder_ = folder_.File("Папка с пробелом\\");
-    const AnsiString helper_ = programFolder_ + "exitcode_helper.exe";
+    const AnsiString helper_        = programFolder_ + "exitcode_helper.exe";
 };
 
-TEST_F(RunProgramTest, WaitKeepsTheExitCodeUntilTheNextCall)
-{
+TEST_F(RunProgramTest, WaitKeepsTheExitCodeUntilTheNextCall) {
     ASSERT_TRUE(RunProgram(helper_, "3", "", true, 0));
     EXPECT_EQ(LastExitCode, 3u);
     EXPECT_FALSE(RunProgram(folder_.File("missing.exe"), "", "", true, 0));
     EXPECT_EQ(LastExitCode, 0u);
 }
 
-TEST_F(RunProgramTest, ShowCommandZeroMeansTheNormalStateOthersPassThrough)
-{
+TEST_F(RunProgramTest, ShowCommandZeroMeansTheNormalStateOthersPassThrough) {
     const std::pair<int32_t, uint32_t> cases[] = {{0, SW_SHOWNORMAL}, {3, 3}, {SW_SHOWMINNOACTIVE, SW_SHOWMINNOACTIVE}};
     for (const auto& [showCommand, seen] : cases) {
         ASSERT_TRUE(RunProgram(helper_, "show", "", true, showCommand));
@@ -205,8 +193,7 @@ TEST_F(RunProgramTest, ShowCommandZeroMeansTheNormalStateOthersPassThrough)
     }
 }
 
-TEST_F(RunProgramTest, WaitRunsTheProgramInItsOwnFolder)
-{
+TEST_F(RunProgramTest, WaitRunsTheProgramInItsOwnFolder) {
     TempFolder other;
     ASSERT_TRUE(RunProgram(helper_, "touch marker", other.Path(), true, 0));
     EXPECT_EQ(LastExitCode, 0u);
@@ -214,8 +201,7 @@ TEST_F(RunProgramTest, WaitRunsTheProgramInItsOwnFolder)
     EXPECT_FALSE(FileExistsAt(other.File("marker")));
 }
 
-bool WaitForFile(const AnsiString& path)
-{
+bool WaitForFile(const AnsiString& path) {
     for (int attempt = 0; attempt < 200; ++attempt) {
         if (FileExistsAt(path)) return true;
         Sleep(25);
@@ -223,8 +209,7 @@ bool WaitForFile(const AnsiString& path)
     return false;
 }
 
-TEST_F(RunProgramTest, WithoutWaitTheShellStartsItInTheGivenOrItsOwnFolder)
-{
+TEST_F(RunProgramTest, WithoutWaitTheShellStartsItInTheGivenOrItsOwnFolder) {
     TempFolder other;
     ASSERT_TRUE(RunProgram(helper_, "touch given", other.Path(), false, 0));
     ASSERT_TRUE(RunProgram(helper_, "touch own", "", false, 0));
@@ -232,8 +217,7 @@ TEST_F(RunProgramTest, WithoutWaitTheShellStartsItInTheGivenOrItsOwnFolder)
     EXPECT_TRUE(WaitForFile(programFolder_ + "own"));
 }
 
-TEST_F(RunProgramTest, FilesThatCannotBeStartedGiveFalse)
-{
+TEST_F(RunProgramTest, FilesThatCannotBeStartedGiveFalse) {
     const AnsiString text = folder_.File("notes.txt");
     WriteWholeFile(text, "no program");
     const AnsiString missing = folder_.File("missing.exe");
@@ -252,18 +236,16 @@ TEST_F(RunProgramTest, FilesThatCannotBeStartedGiveFalse)
 // was enabled while it was open (the dialog itself disables only its owner).
 class PickFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        owner_ = CreateTopWindow();
-        other_ = CreateTopWindow();
+    void SetUp() override {
+        owner_    = CreateTopWindow();
+        other_    = CreateTopWindow();
         disabled_ = CreateTopWindow();
         ASSERT_TRUE(owner_ && other_ && disabled_) << "the folder dialog tests need a display";
         EnableWindow(disabled_, FALSE);
         current_ = this;
-        hook_ = SetWindowsHookExW(WH_CBT, Hook, nullptr, GetCurrentThreadId());
+        hook_    = SetWindowsHookExW(WH_CBT, Hook, nullptr, GetCurrentThreadId());
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         UnhookWindowsHookEx(hook_);
         current_ = nullptr;
         DestroyWindow(owner_);
@@ -271,31 +253,27 @@ protected:
         DestroyWindow(disabled_);
     }
 
-    static HWND CreateTopWindow()
-    {
-        return CreateWindowExW(0, L"STATIC", L"shell test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
-                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    static HWND CreateTopWindow() {
+        return CreateWindowExW(0, L"STATIC", L"shell test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                               nullptr, GetModuleHandleW(nullptr), nullptr);
     }
 
-    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
-    {
-        const auto window = reinterpret_cast<HWND>(wParam);
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+        const auto window     = reinterpret_cast<HWND>(wParam);
         wchar_t className[16] = {};
         if (code == HCBT_ACTIVATE && GetClassNameW(window, className, 16) && lstrcmpW(className, L"#32770") == 0)
             current_->AnswerDialog(window);
         return CallNextHookEx(nullptr, code, wParam, lParam);
     }
 
-    void AnswerDialog(HWND dialog)
-    {
+    void AnswerDialog(HWND dialog) {
         if (dialogs_++) return;
         enabledWhileOpen_ = IsWindowEnabled(owner_) || IsWindowEnabled(other_) || IsWindowEnabled(disabled_);
         PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(answer_, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(dialog, answer_)));
     }
 
-    void ExpectWindowsAsBefore()
-    {
+    void ExpectWindowsAsBefore() {
         EXPECT_EQ(dialogs_, 1);
         EXPECT_FALSE(enabledWhileOpen_) << "an application window stayed enabled under the dialog";
         EXPECT_TRUE(IsWindowEnabled(owner_));
@@ -305,30 +283,28 @@ protected:
 
     static inline PickFolderTest* current_ = nullptr;
     ComApartment com_;
-    HWND owner_ = nullptr;
-    HWND other_ = nullptr;
-    HWND disabled_ = nullptr;
-    HHOOK hook_ = nullptr;
-    int answer_ = IDCANCEL;
-    int dialogs_ = 0;
+    HWND owner_            = nullptr;
+    HWND other_            = nullptr;
+    HWND disabled_         = nullptr;
+    HHOOK hook_            = nullptr;
+    int answer_            = IDCANCEL;
+    int dialogs_           = 0;
     bool enabledWhileOpen_ = true;
 };
 
-TEST_F(PickFolderTest, CancelLeavesTheFolderAndEnablesTheWindowsAgain)
-{
+TEST_F(PickFolderTest, CancelLeavesTheFolderAndEnablesTheWindowsAgain) {
     std::wstring folder = L"C:\\windows";
     EXPECT_FALSE(PickFolder(owner_, folder));
     EXPECT_EQ(folder, L"C:\\windows");
     ExpectWindowsAsBefore();
 }
 
-TEST_F(PickFolderTest, OkGivesTheFolderItStartedOn)
-{
+TEST_F(PickFolderTest, OkGivesTheFolderItStartedOn) {
     TempFolder temp;
     const AnsiString start = temp.File("Выбор");
     MakeFolder(start);
     std::wstring folder = ToWide(start);
-    answer_ = IDOK;
+    answer_             = IDOK;
     EXPECT_TRUE(PickFolder(owner_, folder));
     EXPECT_EQ(FromWide(folder), start);
     ExpectWindowsAsBefore();

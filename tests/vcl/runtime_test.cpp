@@ -19,8 +19,7 @@ struct ParseCase {
     int32_t value;
 };
 
-TEST(ParseIntegerTest, ReadsOrRejectsEachForm)
-{
+TEST(ParseIntegerTest, ReadsOrRejectsEachForm) {
     const ParseCase cases[] = {
         {"12", true, 12},
         {" 12", true, 12},
@@ -70,17 +69,15 @@ TEST(ParseIntegerTest, ReadsOrRejectsEachForm)
 
 // ---- texts ----
 
-TEST(DurationTextTest, HoursMinutesSeconds)
-{
+TEST(DurationTextTest, HoursMinutesSeconds) {
     const std::pair<int32_t, const char*> cases[] = {
-        {0, "0:00:00"},      {59, "0:00:59"},      {60, "0:01:00"},         {3600, "1:00:00"},
-        {3725, "1:02:05"},   {36000, "10:00:00"},  {360000, "100:00:00"},   {86399, "23:59:59"},
+        {0, "0:00:00"},    {59, "0:00:59"},     {60, "0:01:00"},       {3600, "1:00:00"},
+        {3725, "1:02:05"}, {36000, "10:00:00"}, {360000, "100:00:00"}, {86399, "23:59:59"},
     };
     for (const auto& [seconds, text] : cases) EXPECT_EQ(DurationText(seconds), text) << seconds;
 }
 
-TEST(TextTest, FormatIntAndErrors)
-{
+TEST(TextTest, FormatIntAndErrors) {
     EXPECT_EQ(FormatText("Invalid data type for '%s'", "AdmConf"), "Invalid data type for 'AdmConf'");
     EXPECT_EQ(FormatText("no argument", "x"), "no argument");
     EXPECT_EQ(IntToStr(-42), "-42");
@@ -91,8 +88,7 @@ TEST(TextTest, FormatIntAndErrors)
     EXPECT_EQ(error.ErrorCode, 103);
 }
 
-TEST(TextTest, Windows1251RoundTripsThroughUtf16)
-{
+TEST(TextTest, Windows1251RoundTripsThroughUtf16) {
     const AnsiString russian = "Таллен: ёЁ№";
     EXPECT_EQ(russian.size(), 11u);  // one byte per character
     EXPECT_EQ(ToWide(russian), L"Таллен: ёЁ№");
@@ -103,8 +99,7 @@ TEST(TextTest, Windows1251RoundTripsThroughUtf16)
 
 // ---- random draws ----
 
-TEST(RandomTest, StaysInRangeAndSpreadsEvenly)
-{
+TEST(RandomTest, StaysInRangeAndSpreadsEvenly) {
     Randomize();
     constexpr int kBound = 10, kDraws = 20000;
     std::vector<int> counts(kBound);
@@ -130,8 +125,7 @@ struct MaskCase {
     bool fits;
 };
 
-TEST(MasksTest, MatchesLikeThePlatform)
-{
+TEST(MasksTest, MatchesLikeThePlatform) {
     const MaskCase cases[] = {
         {"pupil1.vorkel", "*.vorkel", true},
         {"PUPIL2.VORKEL", "*.vorkel", true},
@@ -171,8 +165,7 @@ TEST(MasksTest, MatchesLikeThePlatform)
     }
 }
 
-TEST(MasksTest, UnclosedSetIsAnInvalidMask)
-{
+TEST(MasksTest, UnclosedSetIsAnInvalidMask) {
     for (const char* name : {"a", "zzz"}) {
         try {
             MatchesMask(name, "a[bc");
@@ -194,8 +187,7 @@ class RecordFileTest : public ::testing::Test {
 protected:
     void TearDown() override { FileOpenMode = 2; }
 
-    void WritePairs(const std::vector<Pair>& pairs)
-    {
+    void WritePairs(const std::vector<Pair>& pairs) {
         RecordFile file(sizeof(Pair));
         file.Assign(path_);
         ASSERT_TRUE(file.Rewrite(IoChecks::On));
@@ -207,8 +199,7 @@ protected:
     AnsiString path_ = folder_.File("pairs.dat");
 };
 
-TEST_F(RecordFileTest, WritesReadsAndEnds)
-{
+TEST_F(RecordFileTest, WritesReadsAndEnds) {
     WritePairs({{1, 2}, {3, 4}});
     EXPECT_EQ(FileSizeAt(path_), 16);
 
@@ -228,15 +219,13 @@ TEST_F(RecordFileTest, WritesReadsAndEnds)
     EXPECT_FALSE(file.IsOpen());
 }
 
-TEST_F(RecordFileTest, RewriteEmptiesAnExistingFile)
-{
+TEST_F(RecordFileTest, RewriteEmptiesAnExistingFile) {
     WritePairs({{1, 2}, {3, 4}});
     WritePairs({{5, 6}});
     EXPECT_EQ(FileSizeAt(path_), 8);
 }
 
-TEST_F(RecordFileTest, FileNotOpenIsError103)
-{
+TEST_F(RecordFileTest, FileNotOpenIsError103) {
     RecordFile file(sizeof(Pair));
     file.Assign(path_);
     Pair pair{};
@@ -260,8 +249,7 @@ TEST_F(RecordFileTest, FileNotOpenIsError103)
     EXPECT_EQ(file.LastError(), kFileNotOpen);
 }
 
-TEST_F(RecordFileTest, MissingFileFailsResetWithCode2)
-{
+TEST_F(RecordFileTest, MissingFileFailsResetWithCode2) {
     RecordFile file(sizeof(Pair));
     file.Assign(path_);
     EXPECT_FALSE(file.Reset(IoChecks::Off));
@@ -277,11 +265,10 @@ TEST_F(RecordFileTest, MissingFileFailsResetWithCode2)
 // Mode 2 asks for write access, mode 0 for read access only. (Wine run as root
 // ignores the read-only attribute, so another handle that shares only reading
 // is what refuses write access here.)
-TEST_F(RecordFileTest, FileOthersLetOnlyReadOpensOnlyInMode0)
-{
+TEST_F(RecordFileTest, FileOthersLetOnlyReadOpensOnlyInMode0) {
     WritePairs({{1, 2}});
-    HANDLE reader = CreateFileW(ToWide(path_).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                                nullptr);
+    HANDLE reader =
+        CreateFileW(ToWide(path_).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(reader, INVALID_HANDLE_VALUE);
     RecordFile file(sizeof(Pair));
     file.Assign(path_);
@@ -300,8 +287,7 @@ TEST_F(RecordFileTest, FileOthersLetOnlyReadOpensOnlyInMode0)
     CloseHandle(reader);
 }
 
-TEST_F(RecordFileTest, ShortTrailingRecordIsPastTheEndAndFailsWithCode38)
-{
+TEST_F(RecordFileTest, ShortTrailingRecordIsPastTheEndAndFailsWithCode38) {
     WriteWholeFile(path_, AnsiString(12, 'x'));  // one record and a half
     RecordFile file(sizeof(Pair));
     file.Assign(path_);
@@ -315,14 +301,13 @@ TEST_F(RecordFileTest, ShortTrailingRecordIsPastTheEndAndFailsWithCode38)
     EXPECT_THROW(file.Read(&pair, IoChecks::On), EInOutError);
 }
 
-TEST_F(RecordFileTest, BlockReadCountsRecordsAndMayFallShort)
-{
+TEST_F(RecordFileTest, BlockReadCountsRecordsAndMayFallShort) {
     WriteWholeFile(path_, "abcdefg");
     RecordFile file(1);
     file.Assign(path_);
     ASSERT_TRUE(file.Reset(IoChecks::On));
     char buffer[16] = {};
-    uint32_t done = 99;
+    uint32_t done   = 99;
     EXPECT_TRUE(file.BlockRead(buffer, 5, done, IoChecks::On));
     EXPECT_EQ(done, 5u);
     EXPECT_TRUE(file.BlockRead(buffer, 16, done, IoChecks::On));
@@ -333,8 +318,7 @@ TEST_F(RecordFileTest, BlockReadCountsRecordsAndMayFallShort)
     EXPECT_EQ(done, 0u);
 }
 
-TEST_F(RecordFileTest, BlockWriteCountsRecords)
-{
+TEST_F(RecordFileTest, BlockWriteCountsRecords) {
     RecordFile file(2);
     file.Assign(path_);
     ASSERT_TRUE(file.Rewrite(IoChecks::On));
@@ -345,20 +329,18 @@ TEST_F(RecordFileTest, BlockWriteCountsRecords)
     EXPECT_EQ(ReadWholeFile(path_), "abcdef");
 }
 
-TEST_F(RecordFileTest, OpenFileLetsOthersReadAndWrite)
-{
+TEST_F(RecordFileTest, OpenFileLetsOthersReadAndWrite) {
     WritePairs({{1, 2}});
     RecordFile file(sizeof(Pair));
     file.Assign(path_);
     ASSERT_TRUE(file.Reset(IoChecks::On));
-    HANDLE other = CreateFileW(ToWide(path_).c_str(), GENERIC_READ | GENERIC_WRITE,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE other = CreateFileW(ToWide(path_).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, 0, nullptr);
     EXPECT_NE(other, INVALID_HANDLE_VALUE);
     if (other != INVALID_HANDLE_VALUE) CloseHandle(other);
 }
 
-TEST_F(RecordFileTest, DestructorClosesTheFile)
-{
+TEST_F(RecordFileTest, DestructorClosesTheFile) {
     WritePairs({{1, 2}});
     {
         RecordFile file(sizeof(Pair));

@@ -45,7 +45,7 @@ public:
         for (int y = 0; y < height_; ++y)
             for (int x = 0; x < width_; ++x) {
                 pixels_[y * width_ + x] = colorAt(x + 0.5, y + 0.5);
-                alpha_[y * width_ + x] = 1;
+                alpha_[y * width_ + x]  = 1;
             }
     }
 
@@ -57,22 +57,23 @@ public:
             for (int x = 0; x < width_; ++x) {
                 double cover = Clamp01(0.5 - distance(x + 0.5, y + 0.5) / softness) * opacity;
                 if (cover <= 0) continue;
-                int i = y * width_ + x;
+                int i        = y * width_ + x;
                 double below = alpha_[i] * (1 - cover);
-                alpha_[i] = below + cover;
-                pixels_[i] = Mix(pixels_[i], colorAt(x + 0.5, y + 0.5), cover / alpha_[i]);
+                alpha_[i]    = below + cover;
+                pixels_[i]   = Mix(pixels_[i], colorAt(x + 0.5, y + 0.5), cover / alpha_[i]);
             }
     }
 
     void Paint(const std::function<double(double x, double y)>& distance, Color color, double opacity = 1,
                double softness = 1) {
-        Paint(distance, [color](double, double) { return color; }, opacity, softness);
+        Paint(
+            distance, [color](double, double) { return color; }, opacity, softness);
     }
 
     // 8-bit red, green, blue and alpha of a pixel.
     std::array<uint8_t, 4> Rgba(int x, int y) const {
         const Color& c = pixels_[y * width_ + x];
-        auto byte = [](double v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255)); };
+        auto byte      = [](double v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255)); };
         return {byte(c.r), byte(c.g), byte(c.b), byte(alpha_[y * width_ + x])};
     }
 
@@ -85,9 +86,9 @@ private:
 // Strokes of constant width: straight segments and circular arcs.
 struct Stroke {
     bool arc;
-    Point a, b;          // a segment's ends
-    Point centre;        // an arc's centre,
-    double radius;       // radius,
+    Point a, b;           // a segment's ends
+    Point centre;         // an arc's centre,
+    double radius;        // radius,
     double start, sweep;  // first angle and sweep in degrees, clockwise on screen
 };
 
@@ -118,17 +119,28 @@ double DistanceToStroke(const Stroke& s, Point p) {
 // The strokes of the characters the picture uses, in a box 0.6 wide and 1 high, y downwards.
 std::vector<Stroke> Glyph(char c) {
     switch (c) {
-        case '1': return {Seg({0.34, 0}, {0.34, 1}), Seg({0.34, 0}, {0.08, 0.22})};
-        case '2': return {Arc({0.3, 0.3}, 0.3, 180, 220), Seg({0.53, 0.49}, {0, 1}), Seg({0, 1}, {0.6, 1})};
-        case '3': return {Arc({0.3, 0.25}, 0.25, 200, 250), Arc({0.3, 0.72}, 0.28, 270, 250)};
-        case '5': return {Seg({0.56, 0}, {0.1, 0}), Seg({0.1, 0}, {0.08, 0.43}), Arc({0.3, 0.67}, 0.31, 230, 285)};
-        case '6': return {Arc({0.3, 0.69}, 0.3, 0, 360), Arc({0.7, 0.69}, 0.7, 180, 62)};
-        case '8': return {Arc({0.3, 0.25}, 0.23, 0, 360), Arc({0.3, 0.72}, 0.28, 0, 360)};
-        case '9': return {Arc({0.3, 0.31}, 0.3, 0, 360), Arc({-0.1, 0.31}, 0.7, 0, 62)};
-        case '+': return {Seg({0.04, 0.5}, {0.56, 0.5}), Seg({0.3, 0.24}, {0.3, 0.76})};
-        case '-': return {Seg({0.06, 0.5}, {0.54, 0.5})};
-        case '=': return {Seg({0.06, 0.38}, {0.54, 0.38}), Seg({0.06, 0.62}, {0.54, 0.62})};
-        default: return {};
+        case '1':
+            return {Seg({0.34, 0}, {0.34, 1}), Seg({0.34, 0}, {0.08, 0.22})};
+        case '2':
+            return {Arc({0.3, 0.3}, 0.3, 180, 220), Seg({0.53, 0.49}, {0, 1}), Seg({0, 1}, {0.6, 1})};
+        case '3':
+            return {Arc({0.3, 0.25}, 0.25, 200, 250), Arc({0.3, 0.72}, 0.28, 270, 250)};
+        case '5':
+            return {Seg({0.56, 0}, {0.1, 0}), Seg({0.1, 0}, {0.08, 0.43}), Arc({0.3, 0.67}, 0.31, 230, 285)};
+        case '6':
+            return {Arc({0.3, 0.69}, 0.3, 0, 360), Arc({0.7, 0.69}, 0.7, 180, 62)};
+        case '8':
+            return {Arc({0.3, 0.25}, 0.23, 0, 360), Arc({0.3, 0.72}, 0.28, 0, 360)};
+        case '9':
+            return {Arc({0.3, 0.31}, 0.3, 0, 360), Arc({-0.1, 0.31}, 0.7, 0, 62)};
+        case '+':
+            return {Seg({0.04, 0.5}, {0.56, 0.5}), Seg({0.3, 0.24}, {0.3, 0.76})};
+        case '-':
+            return {Seg({0.06, 0.5}, {0.54, 0.5})};
+        case '=':
+            return {Seg({0.06, 0.38}, {0.54, 0.38}), Seg({0.06, 0.62}, {0.54, 0.62})};
+        default:
+            return {};
     }
 }
 
@@ -180,14 +192,17 @@ void PaintSky(Canvas& canvas) {
 }
 
 void PaintRainbow(Canvas& canvas) {
-    const Color bands[] = {{0.95, 0.25, 0.25}, {1.0, 0.6, 0.15}, {1.0, 0.9, 0.2},
+    const Color bands[] = {{0.95, 0.25, 0.25}, {1.0, 0.6, 0.15},  {1.0, 0.9, 0.2},
                            {0.3, 0.8, 0.35},   {0.25, 0.55, 1.0}, {0.55, 0.35, 0.85}};
     const Point centre{328, 470};
     const double outer = 400, band = 14;
     for (int i = 0; i < 6; ++i) {
         double middle = outer - band * (i + 0.5);
-        canvas.Paint([=](double x, double y) { return std::abs(Distance({x, y}, centre) - middle) - band / 2; },
-                     bands[i], 0.6, 1.5);
+        canvas.Paint(
+            [=](double x, double y) {
+                return std::abs(Distance({x, y}, centre) - middle) - band / 2;
+            },
+            bands[i], 0.6, 1.5);
     }
 }
 
@@ -207,9 +222,9 @@ void PaintSun(Canvas& canvas) {
 }
 
 void PaintCloud(Canvas& canvas, Point at, double size) {
-    auto cloud = Union({Circle({at.x, at.y}, size), Circle({at.x + size * 1.1, at.y - size * 0.45}, size * 1.2),
-                        Circle({at.x + size * 2.3, at.y}, size * 0.95),
-                        Circle({at.x + size * 1.2, at.y + size * 0.3}, size)});
+    auto cloud =
+        Union({Circle({at.x, at.y}, size), Circle({at.x + size * 1.1, at.y - size * 0.45}, size * 1.2),
+               Circle({at.x + size * 2.3, at.y}, size * 0.95), Circle({at.x + size * 1.2, at.y + size * 0.3}, size)});
     canvas.Paint(Shifted(cloud, 0, size * 0.15), Color{0.55, 0.7, 0.9}, 0.5, size * 0.3);
     canvas.Paint(cloud, [=](double, double y) {
         return Mix(kWhite, Color{0.88, 0.93, 1.0}, Clamp01((y - at.y) / size));
@@ -242,10 +257,10 @@ void WriteJpeg(const Canvas& canvas, const std::string& path) {
     info.err = jpeg_std_error(&errors);
     jpeg_create_compress(&info);
     jpeg_stdio_dest(&info, file);
-    info.image_width = canvas.Width();
-    info.image_height = canvas.Height();
+    info.image_width      = canvas.Width();
+    info.image_height     = canvas.Height();
     info.input_components = 3;
-    info.in_color_space = JCS_RGB;
+    info.in_color_space   = JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 88, TRUE);
     jpeg_start_compress(&info, TRUE);
@@ -278,7 +293,7 @@ void MakePicture(const std::string& path) {
     for (const Placed& p : small) PaintCharacter(canvas, p.c, p.origin, p.height, p.color, 3);
     const Color colors[] = {
         {0.93, 0.22, 0.2}, {1.0, 0.55, 0.05}, {0.2, 0.7, 0.25}, {0.58, 0.3, 0.85}, {0.12, 0.45, 0.95}};
-    const char sum[] = "2+3=5";
+    const char sum[]    = "2+3=5";
     const double height = 132, pitch = 118, left = (657 - (4 * pitch + 0.6 * height)) / 2;
     for (int i = 0; i < 5; ++i) PaintCharacter(canvas, sum[i], {left + i * pitch, 168}, height, colors[i], 7);
     WriteJpeg(canvas, path);
@@ -300,8 +315,10 @@ Canvas IconImage(int size) {
     const double u = size / 16.0, corner = 3.5 * u;
     auto square = Box(corner, corner, size - corner, size - corner);
     canvas.Paint([=](double x, double y) { return square(x, y) - corner; },
-                 [=](double, double y) { return Mix(Color{1.0, 0.65, 0.15}, Color{0.9, 0.3, 0.1}, y / size); });
-    auto plus = Union({Box(2 * u, 7 * u, 8 * u, 9 * u), Box(4 * u, 5 * u, 6 * u, 11 * u)});
+                 [=](double, double y) {
+                     return Mix(Color{1.0, 0.65, 0.15}, Color{0.9, 0.3, 0.1}, y / size);
+                 });
+    auto plus   = Union({Box(2 * u, 7 * u, 8 * u, 9 * u), Box(4 * u, 5 * u, 6 * u, 11 * u)});
     auto equals = Union({Box(9 * u, 5 * u, 14 * u, 7 * u), Box(9 * u, 9 * u, 14 * u, 11 * u)});
     canvas.Paint(Union({plus, equals}), kWhite);
     return canvas;

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kRate = 22050;
+constexpr int kRate  = 22050;
 constexpr double kPi = 3.14159265358979323846;
 
 struct Note {
@@ -20,9 +20,9 @@ struct Note {
 void AddNote(std::vector<double>& samples, const Note& note, double volume) {
     int count = static_cast<int>(note.seconds * kRate);
     for (int i = 0; i < count; ++i) {
-        double t = static_cast<double>(i) / kRate;
+        double t        = static_cast<double>(i) / kRate;
         double envelope = std::min(1.0, t / 0.01) * std::exp(-4.0 * t / note.seconds);
-        double tone = 0;
+        double tone     = 0;
         if (note.frequency > 0)
             tone = std::sin(2 * kPi * note.frequency * t) + 0.3 * std::sin(4 * kPi * note.frequency * t) +
                    0.1 * std::sin(6 * kPi * note.frequency * t);
@@ -69,13 +69,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string folder = std::string(argv[1]) + "/";
-    const double C5 = 523.25, E5 = 659.25, G5 = 783.99, C6 = 1046.5, A4 = 440.0, F4 = 349.23, D4 = 293.66,
-                 B3 = 246.94, G4 = 392.0;
-    bool written = WriteWave(folder + "BONUS.wav", {{C5, 0.09}, {E5, 0.09}, {G5, 0.09}, {C6, 0.3}}, 0.6) &&
-                   WriteWave(folder + "-BONUS.wav", {{A4, 0.14}, {F4, 0.14}, {D4, 0.35}}, 0.6) &&
-                   WriteWave(folder + "ERROR.wav", {{B3, 0.12}, {0, 0.03}, {B3, 0.2}}, 0.5) &&
-                   WriteWave(folder + "THEEND.wav",
-                             {{G4, 0.15}, {C5, 0.15}, {E5, 0.15}, {G5, 0.3}, {E5, 0.15}, {G5, 0.6}}, 0.6);
+    const double C5 = 523.25, E5 = 659.25, G5 = 783.99, C6 = 1046.5, A4 = 440.0, F4 = 349.23, D4 = 293.66, B3 = 246.94,
+                 G4 = 392.0;
+    bool written =
+        WriteWave(folder + "BONUS.wav", {{C5, 0.09}, {E5, 0.09}, {G5, 0.09}, {C6, 0.3}}, 0.6) &&
+        WriteWave(folder + "-BONUS.wav", {{A4, 0.14}, {F4, 0.14}, {D4, 0.35}}, 0.6) &&
+        WriteWave(folder + "ERROR.wav", {{B3, 0.12}, {0, 0.03}, {B3, 0.2}}, 0.5) &&
+        WriteWave(folder + "THEEND.wav", {{G4, 0.15}, {C5, 0.15}, {E5, 0.15}, {G5, 0.3}, {E5, 0.15}, {G5, 0.6}}, 0.6);
     if (!written) {
         std::fprintf(stderr, "make_sounds: cannot write into %s\n", folder.c_str());
         return 1;
