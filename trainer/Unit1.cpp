@@ -47,6 +47,11 @@ constexpr int kLarge = 29;
 constexpr TLook kHeading{};
 constexpr TLook kValue{.Color = clRed};
 constexpr TLook kKey{.FontHeight = 16, .Bold = true, .Disabled = true};
+constexpr TLook kExample{.FontHeight = kLarge, .Bold = true, .Color = clRed, .Sunken = true};
+constexpr TLook kLargeBold{.FontHeight = kLarge, .Bold = true};
+constexpr TLook kLargeValue{.FontHeight = kLarge, .Color = clRed};
+constexpr TLook kPoints{.FontHeight = 67, .Bold = true, .Color = clRed};
+constexpr TLook kClock{.FontHeight = 16, .Bold = true, .Color = clRed};
 constexpr int kKeyWidth  = 56;
 constexpr int kKeyHeight = 40;
 
@@ -60,14 +65,13 @@ TBounds Key(int column, int row, int span = 1) {
 
 TForm1::TForm1() : TForm("Form1", "Таллен   v2.6", {0, 0, 470, 495}) {
     Label1       = new TLabel(this, "Label1", {16, 8, 120, 16}, "Задание:");
-    StaticText1  = new TStaticText(this, "StaticText1", {16, 26, 150, 40}, "?",
-                                   {.FontHeight = kLarge, .Bold = true, .Color = clRed, .Sunken = true});
-    StaticText2  = new TStaticText(this, "StaticText2", {172, 26, 24, 40}, "=", {.FontHeight = kLarge, .Bold = true});
+    StaticText1  = new TStaticText(this, "StaticText1", {16, 26, 150, 40}, "?", kExample);
+    StaticText2  = new TStaticText(this, "StaticText2", {172, 26, 24, 40}, "=", kLargeBold);
     StaticText7  = new TStaticText(this, "StaticText7", {204, 8, 110, 16}, "Ваш ответ", kHeading);
     Edit1        = new TEdit(this, "Edit1", {204, 26, 110, 40}, "", {.FontHeight = kLarge, .Disabled = true});
     StaticText16 = new TStaticText(this, "StaticText16", {204, 70, 0, 0}, "", {.Color = clRed, .AutoSize = true});
     StaticText3  = new TStaticText(this, "StaticText3", {330, 8, 110, 16}, "ОЧКИ", kHeading);
-    StaticText4 = new TStaticText(this, "StaticText4", {330, 26, 116, 40}, "0", {.FontHeight = kLarge, .Color = clRed});
+    StaticText4  = new TStaticText(this, "StaticText4", {330, 26, 116, 40}, "0", kLargeValue);
 
     GroupBox1 = new TGroupBox(this, "GroupBox1", {16, 96, 200, 244}, "");
     Button1   = new TButton(GroupBox1, "Button1", Key(0, 0), "7", kKey);
@@ -85,11 +89,9 @@ TForm1::TForm1() : TForm("Form1", "Таллен   v2.6", {0, 0, 470, 495}) {
     Button12  = new TButton(GroupBox1, "Button12", Key(1, 4, 2), "Сброс", kKey);
 
     StaticText9  = new TStaticText(this, "StaticText9", {232, 96, 150, 16}, "Очки за ответ", kHeading);
-    StaticText8  = new TStaticText(this, "StaticText8", {232, 114, 214, 78}, "0",
-                                   {.FontHeight = 67, .Bold = true, .Color = clRed});
+    StaticText8  = new TStaticText(this, "StaticText8", {232, 114, 214, 78}, "0", kPoints);
     StaticText10 = new TStaticText(this, "StaticText10", {232, 204, 50, 16}, "Время:", kHeading);
-    StaticText11 = new TStaticText(this, "StaticText11", {284, 202, 150, 20}, "0",
-                                   {.FontHeight = 16, .Bold = true, .Color = clRed});
+    StaticText11 = new TStaticText(this, "StaticText11", {284, 202, 150, 20}, "0", kClock);
     Button10     = new TButton(this, "Button10", {232, 240, 110, 34}, "Пауза", {.Disabled = true});
 
     StaticText14 = new TStaticText(this, "StaticText14", {16, 352, 40, 16}, "НИК", kHeading);
