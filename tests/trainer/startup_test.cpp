@@ -183,3 +183,15 @@ TEST_F(StartupTest, WrongRegistryTypeEndsStartUpAtThatRead) {
         },
         ERegistryException);
 }
+
+TEST_F(StartupTest, HelpItemStillRunsItsCommandAfterMovingRight) {
+    int clicks         = 0;
+    TNotifyEvent help  = Form1->N3->OnClick;
+    Form1->N3->OnClick = [&](TObject*) { ++clicks; };
+    // Opening its (empty) drop-down, as a click on the bar does, and its command id both run it.
+    SendMessageW(Form1->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(Form1->N3->Handle()), 3);
+    SendMessageW(Form1->Handle(), WM_COMMAND, MAKEWPARAM(Form1->N3->Command(), 0), 0);
+    Form1->N3->OnClick = help;
+    EXPECT_EQ(2, clicks);
+    EXPECT_TRUE(GetMenuState(Form1->MainMenu1->Handle(), 3, MF_BYPOSITION) & MF_POPUP);
+}
