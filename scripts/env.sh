@@ -9,7 +9,10 @@ export LC_ALL=ru_RU.UTF-8
 export HOME="$BUILD/home"
 
 # Creates the Wine prefix once and starts a persistent wineserver outside any pipe.
+# A server left from an earlier run is ended first: its services would keep the
+# display they were started with.
 start_wine() {
+    stop_wine
     mkdir -p "$HOME"
     [ -f "$HOME/.asoundrc" ] || echo 'pcm.!default { type null }' > "$HOME/.asoundrc"
     if [ ! -f "$WINEPREFIX/system.reg" ]; then

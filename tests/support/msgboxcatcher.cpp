@@ -7,6 +7,7 @@ MessageBoxCatcher* activeCatcher = nullptr;
 constexpr int kMessageTextId = 0xFFFF;
 constexpr int kInputPromptId = 100;
 constexpr int kInputEditId   = 101;
+constexpr UINT kScanInterval = 100;
 
 AnsiString WindowText(HWND window) {
     wchar_t text[1024] = {};
@@ -25,9 +26,11 @@ bool IsDialog(HWND window) {
 MessageBoxCatcher::MessageBoxCatcher() {
     activeCatcher = this;
     hook_         = SetWindowsHookExW(WH_CBT, Hook, nullptr, GetCurrentThreadId());
+    timer_        = SetTimer(nullptr, 0, kScanInterval, Scan);
 }
 
 MessageBoxCatcher::~MessageBoxCatcher() {
+    KillTimer(nullptr, timer_);
     UnhookWindowsHookEx(hook_);
     activeCatcher = nullptr;
 }
@@ -51,6 +54,18 @@ LRESULT CALLBACK MessageBoxCatcher::Hook(int code, WPARAM wParam, LPARAM lParam)
             activeCatcher->RecordBox(window);
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// A box that never became active (another program held the focus) is found
+// by looking at the thread's windows now and then; the box's own loop runs the timer.
+void CALLBACK MessageBoxCatcher::Scan(HWND, UINT, UINT_PTR, DWORD) {
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM) -> BOOL {
+            if (activeCatcher && IsDialog(window) && IsWindowVisible(window)) activeCatcher->AnswerBox(window);
+            return TRUE;
+        },
+        0);
 }
 
 void MessageBoxCatcher::RecordBox(HWND box) {

@@ -36,10 +36,12 @@ private:
         std::optional<AnsiString> Typed;
     };
     static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam);
+    static void CALLBACK Scan(HWND, UINT, UINT_PTR, DWORD);
     void AnswerBox(HWND box);
     void RecordBox(HWND box);
 
     HHOOK hook_;
+    UINT_PTR timer_;
     std::deque<Reply> replies_;
     std::vector<ShownBox> boxes_;
 };
