@@ -173,6 +173,9 @@ enum class ProfileWrite { Written, NotCreated, NotWritten };
 // Writes the profile beside its file and then puts it in the file's place, so
 // that a failed write keeps the previous profile; error receives the code of a failed write.
 ProfileWrite WriteProfile(const AnsiString& nick, const UserProfile& profile, int& error);
+// WriteProfile that shows the message of a file not created or a record not written; true when written.
+bool WriteProfileOrSay(const AnsiString& nick, const UserProfile& profile, const AnsiString& notCreated,
+                       const AnsiString& notWritten);
 // Writes CurrentProfile as the profile of CurrentNick; shows its own messages.
 bool SaveCurrentProfile();
 

@@ -60,17 +60,22 @@ ProfileWrite WriteProfile(const AnsiString& nick, const UserProfile& profile, in
     return ProfileWrite::Written;
 }
 
-bool SaveCurrentProfile() {
+bool WriteProfileOrSay(const AnsiString& nick, const UserProfile& profile, const AnsiString& notCreated,
+                       const AnsiString& notWritten) {
     int error;
-    switch (WriteProfile(CurrentNick, CurrentProfile, error)) {
+    switch (WriteProfile(nick, profile, error)) {
         case ProfileWrite::NotCreated:
-            ShowMessage("Ошибка записи 2   :-(");
+            ShowMessage(notCreated);
             return false;
         case ProfileWrite::NotWritten:
-            ShowMessage("Ошибка записи 1   :-(");
+            ShowMessage(notWritten);
             return false;
         case ProfileWrite::Written:
             break;
     }
     return true;
+}
+
+bool SaveCurrentProfile() {
+    return WriteProfileOrSay(CurrentNick, CurrentProfile, "Ошибка записи 2   :-(", "Ошибка записи 1   :-(");
 }

@@ -97,18 +97,7 @@ bool ReadServiceProfile(const AnsiString& nick) {
 }
 
 bool WriteServiceProfile(const AnsiString& nick) {
-    int error;
-    switch (WriteProfile(nick, ServiceProfile, error)) {
-        case ProfileWrite::NotCreated:
-            ShowMessage("Error 14");
-            return false;
-        case ProfileWrite::NotWritten:
-            ShowMessage("Error 15");
-            return false;
-        case ProfileWrite::Written:
-            break;
-    }
-    return true;
+    return WriteProfileOrSay(nick, ServiceProfile, "Error 14", "Error 15");
 }
 
 void FillUserCombo() {
