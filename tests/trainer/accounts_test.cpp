@@ -28,32 +28,6 @@ void AttemptLogin(const AnsiString& nick, const AnsiString& password) {
     Form4->Button1Click(Form4->Button1);
 }
 
-// The names of the files in a folder, as the file system spells them.
-std::vector<AnsiString> FileNamesIn(const AnsiString& folder) {
-    std::vector<AnsiString> names;
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW(ToWide(folder + "*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(FromWide(found.cFileName));
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    return names;
-}
-
-// Keeps a file open, readable and writable by others but not deletable, while it lives.
-class UndeletableFile {
-public:
-    explicit UndeletableFile(const AnsiString& path)
-        : handle_(CreateFileW(ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, 0, nullptr)) {}
-    ~UndeletableFile() { CloseHandle(handle_); }
-    bool Open() const { return handle_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE handle_;
-};
-
 AnsiString StoredAdminDigest() {
     TRegistry registry(KEY_READ);
     registry.RootKey = HKEY_LOCAL_MACHINE;
@@ -169,7 +143,7 @@ TEST_F(ProfileTest, FailedSaveKeepsThePreviousProfile) {
     AnsiString before = ReadWholeFile(folder_.File("pupil.vorkel"));
 
     // The written copy cannot take the profile's place.
-    UndeletableFile held(folder_.File("pupil.vorkel"));
+    HeldFile held(folder_.File("pupil.vorkel"), FILE_SHARE_READ | FILE_SHARE_WRITE);
     ASSERT_TRUE(held.Open());
     CurrentProfile.TotalScore = 8;
     EXPECT_FALSE(SaveCurrentProfile());

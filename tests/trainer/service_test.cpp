@@ -32,18 +32,6 @@ std::vector<AnsiString> ListedStems(const AnsiString& folder) {
     return stems;
 }
 
-// Keeps a file open with the given sharing for as long as it lives.
-class HeldFile {
-public:
-    HeldFile(const AnsiString& path, DWORD share)
-        : handle_(CreateFileW(ToWide(path).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr)) {}
-    ~HeldFile() { CloseHandle(handle_); }
-    bool Open() const { return handle_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE handle_;
-};
-
 // Notes the default button of every dialog box as it goes.
 class DefaultButtonSpy {
 public:
@@ -291,7 +279,7 @@ TEST_F(ServiceTest, PasswordResetThatCannotWriteKeepsTheProfile) {
         EXPECT_EQ((std::vector<AnsiString>{"Обнулить пароль?", "Error 14"}), boxes_.Texts());
     }
     EXPECT_EQ(before, ReadWholeFile(folder_.File("Petya.vorkel")));
-    EXPECT_FALSE(FileExistsAt(folder_.File("Petya.vorkel.new")));
+    EXPECT_EQ(std::vector<AnsiString>{"Petya.vorkel"}, FileNamesIn(folder_.Path()));
 }
 
 TEST_F(ServiceTest, RecordsResetDeletesOnlyTheCurrentRangesTable) {
