@@ -39,7 +39,7 @@ bool PasswordAccepted(const AnsiString& storedDigest, const AnsiString& typedPas
 
 namespace {
 
-// A new, empty work file in the user folder. Its name ("1A2B.tmp") is never
+// A new, empty work file in the user folder. Its name (such as "1a2b.tmp") is never
 // longer than a profile's, so every profile that exists can be rewritten.
 AnsiString NewWorkFile() {
     wchar_t path[MAX_PATH];

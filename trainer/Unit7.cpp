@@ -53,7 +53,7 @@ void TForm7::Button1Click(TObject*) {
     }
     AnsiString oldDigest = CurrentProfile.Digest.Get();
     CurrentProfile.Digest.Set(PasswordDigestText(Edit2->Text()));
-    if (CurrentNick != "ADM") {
+    if (!AdminLoggedIn()) {
         if (!SaveCurrentProfile()) {
             CurrentProfile.Digest.Set(oldDigest);
             return;
