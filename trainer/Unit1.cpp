@@ -1,12 +1,16 @@
 #include "trainer/Unit1.h"
 
+#include "trainer/Unit10.h"
 #include "trainer/Unit11.h"
 #include "trainer/Unit4.h"
+#include "trainer/Unit5.h"
 #include "trainer/Unit6.h"
 #include "trainer/Unit7.h"
+#include "trainer/Unit9.h"
 
 #include "util/mystr.h"
 #include "util/mysys.h"
+#include "vcl/dialogs.h"
 #include "vcl/files.h"
 #include "vcl/registry.h"
 
@@ -262,6 +266,19 @@ void ShowLoggedOut() {
     Form1->N10->SetEnabled(false);
     Form1->StaticText15->SetCaption("");
     Form1->StaticText13->SetCaption("");
+    for (TForm* form : std::initializer_list<TForm*>{Form5, Form9, Form10}) form->Hide();
+}
+
+bool AdminLoggedIn() { return CurrentNick == "ADM"; }
+
+TNotifyEvent AdminCommand(TNotifyEvent handler) {
+    return [handler = std::move(handler)](TObject* sender) {
+        if (!AdminLoggedIn()) {
+            ShowMessage("Эта команда только для администратора (ADM)");
+            return;
+        }
+        handler(sender);
+    };
 }
 
 void ResetMainLabels() {

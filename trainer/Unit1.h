@@ -1,6 +1,8 @@
 // The main window, the trainer's shared state and start-up.
 #pragma once
 
+#include <initializer_list>
+
 #include "trainer/RecordTypes.h"
 #include "vcl/extctrls.h"
 #include "vcl/forms.h"
@@ -154,14 +156,22 @@ void SetAdminMenus();
 void SetUserMenus();
 void ClearLogin();
 void ResetMainLabels();
-// The main window shows nobody logged in: the menus as at start, no nick and no name.
+// Nobody logged in on screen: the menus as at start, no nick and no name, and
+// the administrator's windows hidden.
 void ShowLoggedOut();
+bool AdminLoggedIn();
+// A command of the administrator's windows: the handler runs only while ADM
+// is logged in; anyone else is told so.
+TNotifyEvent AdminCommand(TNotifyEvent handler);
 
 // Profiles and passwords.
 // HKEY_LOCAL_MACHINE key of the administrator's password digest ("MyPass").
 extern const char AdminPasswordKey[];
 // UserFolder + nick + ".vorkel".
 AnsiString ProfileFile(const AnsiString& nick);
+// The nick's profile file as it is named on disk, letter case included; as
+// ProfileFile gives it when there is none (a nick with wildcards matches no other file).
+AnsiString ProfileFileOnDisk(const AnsiString& nick);
 // True for a nick that names a device (CON, NUL, COM1...), which never becomes a file.
 bool NickNamesDevice(const AnsiString& nick);
 // The stored form of a password: the MD5 digest of the upper-cased password as
@@ -169,15 +179,33 @@ bool NickNamesDevice(const AnsiString& nick);
 AnsiString PasswordDigestText(const AnsiString& password);
 bool PasswordAccepted(const AnsiString& storedDigest, const AnsiString& typedPassword);
 
+enum class ProfileRead { Read, NotOpened, Damaged };
+// Reads the first record of the nick's profile into the buffer, which stays as
+// it was unless the read succeeds. A file shorter than one record, or one that
+// cannot be read, is damaged.
+ProfileRead ReadProfile(const AnsiString& nick, UserProfile& profile);
+// ReadProfile that shows notOpened, or that the profile is damaged; true when read.
+bool ReadProfileOrSay(const AnsiString& nick, UserProfile& profile, const AnsiString& notOpened);
+
 enum class ProfileWrite { Written, NotCreated, NotWritten };
-// Writes the profile beside its file and then puts it in the file's place, so
-// that a failed write keeps the previous profile; error receives the code of a failed write.
+// Writes the profile into a work file beside it and then puts that in the
+// file's place under the name the file has on disk, so that a failed write
+// keeps the previous profile; error receives the code of a failed write.
 ProfileWrite WriteProfile(const AnsiString& nick, const UserProfile& profile, int& error);
 // WriteProfile that shows the message of a file not created or a record not written; true when written.
 bool WriteProfileOrSay(const AnsiString& nick, const UserProfile& profile, const AnsiString& notCreated,
                        const AnsiString& notWritten);
 // Writes CurrentProfile as the profile of CurrentNick; shows its own messages.
 bool SaveCurrentProfile();
+
+// A box of typed text and the name of its field for the user.
+struct TypedField {
+    const TControl* box;
+    const char* name;
+};
+// True, after naming the field, when a box holds text that Windows-1251
+// cannot hold (it would be stored with "?" in its place).
+bool TypedTextRefused(std::initializer_list<TypedField> fields);
 
 // Records tables.
 // The table of the current range: UserFolder + RangeText + "record.config".

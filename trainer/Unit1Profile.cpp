@@ -37,14 +37,67 @@ bool PasswordAccepted(const AnsiString& storedDigest, const AnsiString& typedPas
     return PasswordDigestText(typedPassword) == storedDigest;
 }
 
+namespace {
+
+// A new, empty work file in the user folder. Its name (such as "1a2b.tmp") is never
+// longer than a profile's, so every profile that exists can be rewritten.
+AnsiString NewWorkFile() {
+    wchar_t path[MAX_PATH];
+    const std::wstring folder = UserFolder.empty() ? L"." : ToWide(UserFolder);
+    if (!GetTempFileNameW(folder.c_str(), L"", 0, path)) return {};
+    return FromWide(path);
+}
+
+}  // namespace
+
+AnsiString ProfileFileOnDisk(const AnsiString& nick) {
+    const AnsiString path = ProfileFile(nick);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(ToWide(path).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return path;
+    FindClose(search);
+    const std::wstring expected = ToWide(nick + ".vorkel");
+    if (CompareStringOrdinal(found.cFileName, -1, expected.c_str(), -1, TRUE) != CSTR_EQUAL) return path;
+    return UserFolder + FromWide(found.cFileName);
+}
+
+ProfileRead ReadProfile(const AnsiString& nick, UserProfile& profile) {
+    RecordFile file(sizeof(UserProfile));
+    file.Assign(ProfileFile(nick));
+    if (!file.Reset(IoChecks::Off)) return ProfileRead::NotOpened;
+    UserProfile read;
+    const bool whole = file.Read(&read, IoChecks::Off);
+    file.Close(IoChecks::Off);
+    if (!whole) return ProfileRead::Damaged;
+    profile = read;
+    return ProfileRead::Read;
+}
+
+bool ReadProfileOrSay(const AnsiString& nick, UserProfile& profile, const AnsiString& notOpened) {
+    switch (ReadProfile(nick, profile)) {
+        case ProfileRead::NotOpened:
+            ShowMessage(notOpened);
+            return false;
+        case ProfileRead::Damaged:
+            ShowMessage("Профиль пользователя «" + nick + "» повреждён");
+            return false;
+        case ProfileRead::Read:
+            break;
+    }
+    return true;
+}
+
 ProfileWrite WriteProfile(const AnsiString& nick, const UserProfile& profile, int& error) {
     error = 0;
     if (nick.empty() || NickNamesDevice(nick)) return ProfileWrite::NotCreated;
-    AnsiString target = ProfileFile(nick);
-    AnsiString work   = target + ".new";
+    const AnsiString work = NewWorkFile();
+    if (work.empty()) return ProfileWrite::NotCreated;
     RecordFile file(sizeof(UserProfile));
     file.Assign(work);
-    if (!file.Rewrite(IoChecks::Off)) return ProfileWrite::NotCreated;
+    if (!file.Rewrite(IoChecks::Off)) {
+        DeleteFileForce(work);
+        return ProfileWrite::NotCreated;
+    }
     if (!file.Write(&profile, IoChecks::Off)) {
         error = file.LastError();
         file.Close(IoChecks::Off);
@@ -52,7 +105,7 @@ ProfileWrite WriteProfile(const AnsiString& nick, const UserProfile& profile, in
         return ProfileWrite::NotWritten;
     }
     file.Close(IoChecks::Off);
-    if (!MoveFileExW(ToWide(work).c_str(), ToWide(target).c_str(),
+    if (!MoveFileExW(ToWide(work).c_str(), ToWide(ProfileFileOnDisk(nick)).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         DeleteFileForce(work);
         return ProfileWrite::NotCreated;
@@ -78,4 +131,17 @@ bool WriteProfileOrSay(const AnsiString& nick, const UserProfile& profile, const
 
 bool SaveCurrentProfile() {
     return WriteProfileOrSay(CurrentNick, CurrentProfile, "Ошибка записи 2   :-(", "Ошибка записи 1   :-(");
+}
+
+bool TypedTextRefused(std::initializer_list<TypedField> fields) {
+    for (const TypedField& field : fields) {
+        const HWND box = field.box->Handle();
+        std::wstring text(GetWindowTextLengthW(box) + 1, L'\0');
+        text.resize(GetWindowTextW(box, text.data(), static_cast<int>(text.size())));
+        if (!FitsWindows1251(text)) {
+            ShowMessage(AnsiString("В поле «") + field.name + "» есть символы, которых нет в кодировке Windows-1251");
+            return true;
+        }
+    }
+    return false;
 }

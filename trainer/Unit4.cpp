@@ -22,23 +22,17 @@ AnsiString StoredAdminDigest() {
     return registry.ReadString("MyPass");
 }
 
-// The pupil's profile read into CurrentProfile; false when the file cannot be opened.
-bool ReadCurrentProfile(const AnsiString& nick) {
-    RecordFile file(sizeof(UserProfile));
-    file.Assign(ProfileFile(nick));
-    if (!file.Reset(IoChecks::Off)) return false;
-    file.Read(&CurrentProfile, IoChecks::On);
-    file.Close(IoChecks::Off);
-    return true;
-}
-
 bool NamesPupil(const AnsiString& nick) {
     return !NickHasForbiddenCharacter(nick) && !NickNamesDevice(nick) && FileExists(ProfileFile(nick));
 }
 
 }  // namespace
 
-bool NickHasForbiddenCharacter(const AnsiString& nick) { return nick.find_first_of(".:\\|/") != AnsiString::npos; }
+const char ForbiddenNickCharacters[] = ".:\\|/";
+
+bool NickHasForbiddenCharacter(const AnsiString& nick) {
+    return nick.find_first_of(ForbiddenNickCharacters) != AnsiString::npos;
+}
 
 TForm4::TForm4() : TForm("Form4", "Login", {0, 0, 290, 170}, TBorderStyle::Dialog) {
     StaticText1 = new TStaticText(this, "StaticText1", {16, 18, 60, 16}, "Ник", kLabel);
@@ -62,7 +56,7 @@ void TForm4::FormCreate(TObject*) {
 }
 
 void TForm4::Button1Click(TObject*) {
-    if (RefusedDuringDrill()) return;
+    if (RefusedDuringDrill() || TypedTextRefused({{ComboBox1, "Ник"}, {Edit1, "Пароль"}})) return;
     AnsiString nick     = ComboBox1->Text();
     AnsiString password = Edit1->Text();
     ClearLogin();
@@ -85,10 +79,7 @@ void TForm4::Button1Click(TObject*) {
         Edit1->SetText("");
         return;
     }
-    if (!ReadCurrentProfile(nick)) {
-        ShowMessage("Error 1");
-        return;
-    }
+    if (!ReadProfileOrSay(nick, CurrentProfile, "Error 1")) return;
     if (!PasswordAccepted(CurrentProfile.Digest.Get(), password)) {
         ShowMessage("Неверный пароль");
         Edit1->SetText("");

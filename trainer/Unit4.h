@@ -22,5 +22,6 @@ public:
 
 extern TForm4* Form4;
 
-// True when a nick holds a character that no nick may hold.
+// The characters that no nick may hold.
+extern const char ForbiddenNickCharacters[];
 bool NickHasForbiddenCharacter(const AnsiString& nick);

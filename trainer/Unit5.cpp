@@ -126,10 +126,10 @@ void TForm5::BindHandlers() {
     Edit3->OnChange       = [this](TObject* sender) { Edit3Change(sender); };
     Edit4->OnChange       = [this](TObject* sender) { Edit4Change(sender); };
     Edit5->OnChange       = [this](TObject* sender) { Edit5Change(sender); };
-    Button2->OnClick      = [this](TObject* sender) { Button2Click(sender); };
-    SpeedButton1->OnClick = [this](TObject* sender) { SpeedButton1Click(sender); };
-    Button1->OnClick      = [this](TObject* sender) { Button1Click(sender); };
-    Button3->OnClick      = [this](TObject* sender) { Button3Click(sender); };
+    Button2->OnClick      = AdminCommand([this](TObject* sender) { Button2Click(sender); });
+    SpeedButton1->OnClick = AdminCommand([this](TObject* sender) { SpeedButton1Click(sender); });
+    Button1->OnClick      = AdminCommand([this](TObject* sender) { Button1Click(sender); });
+    Button3->OnClick      = AdminCommand([this](TObject* sender) { Button3Click(sender); });
 }
 
 void LoadAdmSettings() {

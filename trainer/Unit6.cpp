@@ -40,7 +40,8 @@ TForm6::TForm6() : TForm("Form6", "Новый пользователь", {0, 0, 
 
 AnsiString TForm6::RefusalOf(const AnsiString& nick, const AnsiString& fullName) const {
     if (InLoginList(nick)) return "Такое имя уже есть";
-    if (NickHasForbiddenCharacter(nick)) return "Недопустимые символы в нике (.:\\|)";
+    if (NickHasForbiddenCharacter(nick))
+        return AnsiString("Недопустимые символы в нике (") + ForbiddenNickCharacters + ")";
     if (fullName.find('|') != AnsiString::npos) return "Недопустимые символы в ФИО (|)";
     if (nick.empty()) return "Вы должны написать ник";
     if (fullName.empty()) return "Вы должны написать ФИО";
@@ -50,7 +51,9 @@ AnsiString TForm6::RefusalOf(const AnsiString& nick, const AnsiString& fullName)
 }
 
 void TForm6::Button1Click(TObject*) {
-    if (RefusedDuringDrill()) return;
+    if (RefusedDuringDrill() ||
+        TypedTextRefused({{Edit1, "Ник"}, {Edit3, "Пароль"}, {Edit4, "Повтор пароля"}, {Edit2, "ФИО"}}))
+        return;
     AnsiString nick     = TrimText(Edit1->Text());
     AnsiString fullName = Edit2->Text();
     AnsiString refusal  = RefusalOf(nick, fullName);

@@ -39,6 +39,7 @@ void TForm7::Button1Click(TObject*) {
         ShowMessage("Необходимо зайти с каким-нибудь именем (создайте пользователя)");
         return;
     }
+    if (TypedTextRefused({{Edit1, "Старый пароль"}, {Edit2, "Новый пароль"}, {Edit3, "Повтор нового пароля"}})) return;
     if (!PasswordAccepted(CurrentProfile.Digest.Get(), Edit1->Text())) {
         ShowMessage("Неверный старый пароль");
         Edit1->SetText("");
@@ -52,7 +53,7 @@ void TForm7::Button1Click(TObject*) {
     }
     AnsiString oldDigest = CurrentProfile.Digest.Get();
     CurrentProfile.Digest.Set(PasswordDigestText(Edit2->Text()));
-    if (CurrentNick != "ADM") {
+    if (!AdminLoggedIn()) {
         if (!SaveCurrentProfile()) {
             CurrentProfile.Digest.Set(oldDigest);
             return;

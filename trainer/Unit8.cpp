@@ -4,7 +4,6 @@
 
 #include "trainer/Unit1.h"
 #include "vcl/dialogs.h"
-#include "vcl/files.h"
 
 TForm8* Form8 = nullptr;
 
@@ -40,14 +39,7 @@ TForm8::TForm8() : TForm("Form8", "Статистика", {0, 0, 490, 200}, TBor
 
 void ShowStatistics() {
     if (StatisticsNick.empty()) HaltProgram();
-    RecordFile file(sizeof(UserProfile));
-    file.Assign(ProfileFile(StatisticsNick));
-    if (!file.Reset(IoChecks::Off)) {
-        ShowMessage("Error 11 :" + StatisticsNick);
-        return;
-    }
-    file.Read(&StatisticsProfile, IoChecks::On);
-    file.Close(IoChecks::Off);
+    if (!ReadProfileOrSay(StatisticsNick, StatisticsProfile, "Error 11 :" + StatisticsNick)) return;
     const int32_t seconds = StatisticsProfile.TotalSeconds;
     const int32_t score   = StatisticsProfile.TotalScore;
     Form8->StaticText4->SetCaption(DurationText(seconds));

@@ -68,12 +68,12 @@ TForm9::TForm9() : TForm("Form9", "Сервис АДМ", {0, 0, 520, 258}, TBord
     Button5   = new TButton(GroupBox1, "Button5", {166, 70, 148, 30}, "Удалить пользователя");
     Button2   = new TButton(GroupBox1, "Button2", {320, 70, 148, 30}, "Обнулить пароль");
 
-    Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
-    Button5->OnClick = [this](TObject* sender) { Button5Click(sender); };
-    Button2->OnClick = [this](TObject* sender) { Button2Click(sender); };
-    Button4->OnClick = [this](TObject* sender) { Button4Click(sender); };
-    Button6->OnClick = [this](TObject* sender) { Button6Click(sender); };
-    Button3->OnClick = [this](TObject* sender) { Button3Click(sender); };
+    Button1->OnClick = AdminCommand([this](TObject* sender) { Button1Click(sender); });
+    Button5->OnClick = AdminCommand([this](TObject* sender) { Button5Click(sender); });
+    Button2->OnClick = AdminCommand([this](TObject* sender) { Button2Click(sender); });
+    Button4->OnClick = AdminCommand([this](TObject* sender) { Button4Click(sender); });
+    Button6->OnClick = AdminCommand([this](TObject* sender) { Button6Click(sender); });
+    Button3->OnClick = AdminCommand([this](TObject* sender) { Button3Click(sender); });
 }
 
 std::vector<AnsiString> UserNicks() {
@@ -84,17 +84,7 @@ std::vector<AnsiString> UserNicks() {
     return nicks;
 }
 
-bool ReadServiceProfile(const AnsiString& nick) {
-    RecordFile file(sizeof(UserProfile));
-    file.Assign(ProfileFile(nick));
-    if (!file.Reset(IoChecks::Off)) {
-        ShowMessage("Error 12 :" + nick);
-        return false;
-    }
-    file.Read(&ServiceProfile, IoChecks::On);
-    file.Close(IoChecks::Off);
-    return true;
-}
+bool ReadServiceProfile(const AnsiString& nick) { return ReadProfileOrSay(nick, ServiceProfile, "Error 12 :" + nick); }
 
 bool WriteServiceProfile(const AnsiString& nick) {
     return WriteProfileOrSay(nick, ServiceProfile, "Error 14", "Error 15");
@@ -134,7 +124,7 @@ void TForm9::Button5Click(TObject*) {
     const AnsiString nick = SelectedNick();
     if (nick.empty() || !Confirmed("Удалить пользователя?", MB_ICONQUESTION)) return;
     DeleteFileForce(ProfileFile(nick));
-    ShowMessage("Пользователь удален");
+    ShowMessage(FileExists(ProfileFile(nick)) ? "Не удалось удалить пользователя" : "Пользователь удален");
 }
 
 void TForm9::Button2Click(TObject*) {

@@ -40,7 +40,8 @@ extern const char QuestionCaption[];
 
 // The nicks of the profile files in UserFolder, in the order of the listing.
 std::vector<AnsiString> UserNicks();
-// Reads the nick's profile into ServiceProfile; "Error 12 :" + nick when it cannot be opened.
+// Reads the nick's profile into ServiceProfile; "Error 12 :" + nick when it cannot be
+// opened, a message of its own when it is damaged.
 bool ReadServiceProfile(const AnsiString& nick);
 // Stores ServiceProfile as the nick's profile; "Error 14" or "Error 15" when that fails.
 bool WriteServiceProfile(const AnsiString& nick);

@@ -133,3 +133,12 @@ AnsiString FromWide(const std::wstring& text) {
 }
 
 AnsiString FromWide(const wchar_t* text) { return text ? FromWide(std::wstring(text)) : AnsiString(); }
+
+bool FitsWindows1251(const std::wstring& text) {
+    if (text.empty()) return true;
+    AnsiString narrow(text.size() * 2, '\0');
+    BOOL usedDefault = FALSE;
+    const int length = WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()),
+                                           narrow.data(), static_cast<int>(narrow.size()), nullptr, &usedDefault);
+    return length > 0 && !usedDefault;
+}

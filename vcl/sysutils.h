@@ -62,3 +62,6 @@ AnsiString DurationText(int32_t seconds);
 std::wstring ToWide(const AnsiString& text);
 AnsiString FromWide(const std::wstring& text);
 AnsiString FromWide(const wchar_t* text);
+// True when Windows-1251 holds every character of the text as it is (no
+// stand-in, no nearest look-alike).
+bool FitsWindows1251(const std::wstring& text);

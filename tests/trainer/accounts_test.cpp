@@ -1,19 +1,18 @@
 // Profiles, password digests and the account windows, in-process.
+#include <functional>
+
+#include "profile_files.h"
+#include "trainer/Unit10.h"
 #include "trainer/Unit4.h"
+#include "trainer/Unit5.h"
 #include "trainer/Unit6.h"
 #include "trainer/Unit7.h"
+#include "trainer/Unit9.h"
 #include "trainer_fixture.h"
 #include "util/mysys.h"
 #include "vcl/registry.h"
 
 namespace {
-
-UserProfile ReadProfileBytes(const AnsiString& path) {
-    AnsiString bytes = ReadWholeFile(path);
-    UserProfile profile{};
-    std::memcpy(&profile, bytes.data(), std::min(bytes.size(), sizeof(profile)));
-    return profile;
-}
 
 void FillNewUser(const AnsiString& nick, const AnsiString& password, const AnsiString& repeat,
                  const AnsiString& fullName) {
@@ -92,8 +91,40 @@ TEST_F(ProfileTest, SavedProfileIs468BytesWithTotalsInPlace) {
     std::memcpy(&score, bytes.data() + 464, 4);
     EXPECT_EQ(0x01020304, seconds);
     EXPECT_EQ(-5, score);
-    EXPECT_FALSE(FileExistsAt(folder_.File("pupil.vorkel.new")));
+    EXPECT_EQ(std::vector<AnsiString>{"pupil.vorkel"}, FileNamesIn(folder_.Path()));
     EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+TEST_F(ProfileTest, FileOnDiskIsFoundInItsOwnLetterCaseAndByNoWildcard) {
+    for (const char* nick : {"Petya", "Маша", "ab"}) PutProfile(folder_.File(AnsiString(nick) + ".vorkel"), {});
+    const std::pair<const char*, const char*> cases[] = {
+        {"PETYA", "Petya.vorkel"}, {"petya", "Petya.vorkel"}, {"мАША", "Маша.vorkel"},
+        {"a*", "a*.vorkel"},       {"a?", "a?.vorkel"},       {"nobody", "nobody.vorkel"},
+    };
+    for (const auto& [nick, onDisk] : cases) EXPECT_EQ(folder_.File(onDisk), ProfileFileOnDisk(nick)) << nick;
+}
+
+TEST_F(ProfileTest, RewriteKeepsTheNameOnDiskAndFitsTheLongestNick) {
+    struct Case {
+        AnsiString onDisk, typed;
+    };
+    const Case cases[] = {
+        {"Petya", "PETYA"},
+        {"Маша", "мАША"},
+        {AnsiString(248, 'n'), AnsiString(248, 'N')},  // the longest name a file may have
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.size());
+        const TempFolder users;
+        UserFolder = users.Path();
+        PutProfile(users.File(c.onDisk + ".vorkel"), MakeProfile("x", 1, 1));
+        CurrentNick    = c.typed;
+        CurrentProfile = MakeProfile("y", 60, 9);
+        ASSERT_TRUE(SaveCurrentProfile());
+        EXPECT_EQ(std::vector<AnsiString>{c.onDisk + ".vorkel"}, FileNamesIn(users.Path()));
+        EXPECT_EQ(9, ReadProfileFile(users.File(c.onDisk + ".vorkel")).TotalScore);
+    }
+    EXPECT_TRUE(boxes_.Texts().empty());
 }
 
 TEST_F(ProfileTest, SaveIntoAMissingFolderCreatesNothing) {
@@ -111,12 +142,14 @@ TEST_F(ProfileTest, FailedSaveKeepsThePreviousProfile) {
     ASSERT_TRUE(SaveCurrentProfile());
     AnsiString before = ReadWholeFile(folder_.File("pupil.vorkel"));
 
-    // The rewrite copy cannot be created: a folder holds its name.
-    ASSERT_TRUE(CreateDirectoryW(ToWide(folder_.File("pupil.vorkel.new")).c_str(), nullptr));
+    // The written copy cannot take the profile's place.
+    HeldFile held(folder_.File("pupil.vorkel"), FILE_SHARE_READ | FILE_SHARE_WRITE);
+    ASSERT_TRUE(held.Open());
     CurrentProfile.TotalScore = 8;
     EXPECT_FALSE(SaveCurrentProfile());
     EXPECT_EQ(std::vector<AnsiString>{"Ошибка записи 2   :-("}, boxes_.Texts());
     EXPECT_EQ(before, ReadWholeFile(folder_.File("pupil.vorkel")));
+    EXPECT_EQ(std::vector<AnsiString>{"pupil.vorkel"}, FileNamesIn(folder_.Path()));
 }
 
 TEST_F(ProfileTest, NoProfileFileForAnEmptyNick) {
@@ -133,8 +166,8 @@ TEST_F(AccountWindowsTest, NewUserChecksInOrder) {
     };
     const Case cases[] = {
         {"adm", "", "", "A", "Такое имя уже есть"},
-        {"a.b", "", "", "", "Недопустимые символы в нике (.:\\|)"},
-        {"a/b", "", "", "A", "Недопустимые символы в нике (.:\\|)"},
+        {"a.b", "", "", "", "Недопустимые символы в нике (.:\\|/)"},
+        {"a/b", "", "", "A", "Недопустимые символы в нике (.:\\|/)"},
         {"ab", "", "", "A|B", "Недопустимые символы в ФИО (|)"},
         {"   ", "", "", "A", "Вы должны написать ник"},
         {"ab", "", "", "", "Вы должны написать ФИО"},
@@ -156,7 +189,7 @@ TEST_F(AccountWindowsTest, NewUserIsCreatedListedAndLogsIn) {
     EXPECT_EQ(std::vector<AnsiString>{"Пользователь создан"}, boxes_.Texts());
     EXPECT_EQ(items + 1, Form4->ComboBox1->ItemCount());
     EXPECT_EQ("Petya", Form4->ComboBox1->Item(items));
-    UserProfile stored = ReadProfileBytes(folder_.File("Petya.vorkel"));
+    UserProfile stored = ReadProfileFile(folder_.File("Petya.vorkel"));
     EXPECT_EQ(PasswordDigestText("СЕКРЕТ"), stored.Digest.Get());
     EXPECT_EQ("  ", stored.FullName.Get());
     EXPECT_EQ("", Form6->Edit1->Text());
@@ -183,11 +216,18 @@ TEST_F(AccountWindowsTest, AProfileFileNotInTheListIsRefusedToo) {
     EXPECT_EQ(std::vector<AnsiString>{"Такое имя уже есть"}, boxes_.Texts());
 }
 
-TEST_F(AccountWindowsTest, ADeviceNickCannotBeCreated) {
-    FillNewUser("con", "", "", "x");
-    Form6->Button1Click(Form6->Button1);
-    EXPECT_EQ(std::vector<AnsiString>{"Измените ник , не могу создать файл конфигурации - " + UserFolder + "con"},
-              boxes_.Texts());
+TEST_F(AccountWindowsTest, ANickNoFileCanHaveIsNotCreatedAndTouchesNoOtherProfile) {
+    PutProfile(folder_.File("ab.vorkel"), MakeProfile("other", 5, 5));
+    const AnsiString before = ReadWholeFile(folder_.File("ab.vorkel"));
+    for (const char* nick : {"con", "a*", "a?", "<ab>"}) {
+        boxes_.Clear();
+        FillNewUser(nick, "", "", "x");
+        Form6->Button1Click(Form6->Button1);
+        EXPECT_EQ(std::vector<AnsiString>{"Измените ник , не могу создать файл конфигурации - " + UserFolder + nick},
+                  boxes_.Texts());
+        EXPECT_EQ(std::vector<AnsiString>{"ab.vorkel"}, FileNamesIn(folder_.Path())) << nick;
+        EXPECT_EQ(before, ReadWholeFile(folder_.File("ab.vorkel"))) << nick;
+    }
 }
 
 TEST_F(AccountWindowsTest, FailedLoginLeavesTheLoggedOutState) {
@@ -206,6 +246,94 @@ TEST_F(AccountWindowsTest, FailedLoginLeavesTheLoggedOutState) {
         EXPECT_FALSE(Form1->N7->Enabled());
         EXPECT_FALSE(Form1->N10->Enabled());
         EXPECT_EQ("x", Form4->Edit1->Text());
+    }
+}
+
+TEST_F(AccountWindowsTest, DamagedProfileIsNamedAtLoginAndLeftAsItIs) {
+    for (size_t size : {0u, 100u, 467u}) {
+        SCOPED_TRACE(size);
+        const AnsiString damaged(size, '\x01');
+        WriteWholeFile(folder_.File("Short.vorkel"), damaged);
+        boxes_.Clear();
+        AttemptLogin("Short", "x");
+        EXPECT_EQ(std::vector<AnsiString>{"Профиль пользователя «Short» повреждён"}, boxes_.Texts());
+        EXPECT_EQ("", CurrentNick);
+        EXPECT_EQ(0, CurrentProfile.FullName.length);
+        EXPECT_FALSE(Form1->N7->Enabled());
+        EXPECT_EQ("x", Form4->Edit1->Text());
+        EXPECT_EQ(damaged, ReadWholeFile(folder_.File("Short.vorkel")));
+    }
+}
+
+TEST_F(AccountWindowsTest, TextThatWindows1251CannotHoldIsRefusedNamingItsField) {
+    const UserProfile petya = MakeProfile("Петров", 0, 0, PasswordDigestText(""));
+    PutProfile(folder_.File("Petya.vorkel"), petya);
+    const AnsiString stored = ReadWholeFile(folder_.File("Petya.vorkel"));
+    const auto fillLogin    = [] {
+        Form4->ComboBox1->SetText("Petya");
+        Form4->Edit1->SetText("");
+    };
+    const auto fillNewUser = [] { FillNewUser("Kolya", "", "", "Колин"); };
+    const auto fillChange  = [&] {
+        CurrentNick    = "Petya";
+        CurrentProfile = petya;
+        for (TEdit* box : {Form7->Edit1, Form7->Edit2, Form7->Edit3}) box->SetText("");
+    };
+    struct Case {
+        std::function<void()> fillValid;
+        TControl* box;
+        TButton* button;
+        const char* field;
+    };
+    const Case cases[] = {
+        {fillLogin, Form4->ComboBox1, Form4->Button1, "Ник"},
+        {fillLogin, Form4->Edit1, Form4->Button1, "Пароль"},
+        {fillNewUser, Form6->Edit1, Form6->Button1, "Ник"},
+        {fillNewUser, Form6->Edit3, Form6->Button1, "Пароль"},
+        {fillNewUser, Form6->Edit4, Form6->Button1, "Повтор пароля"},
+        {fillNewUser, Form6->Edit2, Form6->Button1, "ФИО"},
+        {fillChange, Form7->Edit1, Form7->Button1, "Старый пароль"},
+        {fillChange, Form7->Edit2, Form7->Button1, "Новый пароль"},
+        {fillChange, Form7->Edit3, Form7->Button1, "Повтор нового пароля"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box->OwnerForm()->Name() + "." + c.box->Name());
+        c.fillValid();
+        SetWindowTextW(c.box->Handle(), L"ab\U0001F600вг");
+        const AnsiString nickBefore = CurrentNick;
+        boxes_.Clear();
+        c.button->OnClick(c.button);
+        EXPECT_EQ(std::vector<AnsiString>{AnsiString("В поле «") + c.field +
+                                          "» есть символы, которых нет в кодировке Windows-1251"},
+                  boxes_.Texts());
+        EXPECT_EQ(nickBefore, CurrentNick);
+        EXPECT_EQ(stored, ReadWholeFile(folder_.File("Petya.vorkel")));
+        EXPECT_EQ(std::vector<AnsiString>{"Petya.vorkel"}, FileNamesIn(folder_.Path()));
+    }
+}
+
+TEST_F(AccountWindowsTest, AdministratorsWindowsHideWhenTheLoginChanges) {
+    PutProfile(folder_.File("Petya.vorkel"), MakeProfile("Петров", 0, 0, PasswordDigestText("")));
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"PupilLogin", [] { AttemptLogin("Petya", ""); }},
+        {"FailedLogin", [] { AttemptLogin("Nobody", ""); }},
+        {"AdministratorAgain", [] { AttemptLogin("ADM", ""); }},
+        {"NewUser",
+         [] {
+             FillNewUser("Hider", "", "", "x");
+             Form6->Button1Click(Form6->Button1);
+         }},
+    };
+    const TForm* windows[] = {Form5, Form9, Form10};
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        AttemptLogin("ADM", "");
+        Form1->ADM1Click(Form1->ADM1);
+        Form1->ADM2Click(Form1->ADM2);
+        Form9->Button4Click(Form9->Button4);
+        for (const TForm* window : windows) ASSERT_TRUE(window->Visible()) << window->Name();
+        change();
+        for (const TForm* window : windows) EXPECT_FALSE(window->Visible()) << window->Name();
     }
 }
 
@@ -268,7 +396,7 @@ TEST_F(AccountWindowsTest, ChangePasswordChecks) {
     UserFolder = folder_.Path();
     Form7->Button1Click(Form7->Button1);
     EXPECT_EQ(std::vector<AnsiString>{"Пароль изменен"}, boxes_.Texts());
-    EXPECT_EQ(PasswordDigestText("new"), ReadProfileBytes(folder_.File("pupil.vorkel")).Digest.Get());
+    EXPECT_EQ(PasswordDigestText("new"), ReadProfileFile(folder_.File("pupil.vorkel")).Digest.Get());
 }
 
 TEST_F(AccountWindowsTest, ChangePasswordNeedsALogin) {

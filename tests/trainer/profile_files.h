@@ -1,8 +1,12 @@
-// Profile files laid down and read back byte for byte by the tests.
+// Profile files laid down and read back byte for byte by the tests, and the
+// files of a folder.
 #pragma once
+
+#include <windows.h>
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "support/testsupport.h"
 #include "trainer/RecordTypes.h"
@@ -27,3 +31,30 @@ inline UserProfile ReadProfileFile(const AnsiString& path) {
     std::memcpy(&profile, bytes.data(), std::min(bytes.size(), sizeof(profile)));
     return profile;
 }
+
+// The names of the files in a folder, as the file system spells them.
+inline std::vector<AnsiString> FileNamesIn(const AnsiString& folder) {
+    std::vector<AnsiString> names;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(ToWide(folder + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(FromWide(found.cFileName));
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
+// Keeps a file open with the given sharing for as long as it lives.
+class HeldFile {
+public:
+    HeldFile(const AnsiString& path, DWORD share)
+        : handle_(CreateFileW(ToWide(path).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+    ~HeldFile() { CloseHandle(handle_); }
+    HeldFile(const HeldFile&)            = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    bool Open() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle_;
+};

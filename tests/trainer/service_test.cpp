@@ -7,6 +7,7 @@
 #include "profile_files.h"
 #include "trainer/Unit10.h"
 #include "trainer/Unit4.h"
+#include "trainer/Unit5.h"
 #include "trainer/Unit8.h"
 #include "trainer/Unit9.h"
 #include "trainer_fixture.h"
@@ -30,18 +31,6 @@ std::vector<AnsiString> ListedStems(const AnsiString& folder) {
     FindClose(search);
     return stems;
 }
-
-// Keeps a file open with the given sharing for as long as it lives.
-class HeldFile {
-public:
-    HeldFile(const AnsiString& path, DWORD share)
-        : handle_(CreateFileW(ToWide(path).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr)) {}
-    ~HeldFile() { CloseHandle(handle_); }
-    bool Open() const { return handle_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE handle_;
-};
 
 // Notes the default button of every dialog box as it goes.
 class DefaultButtonSpy {
@@ -95,7 +84,8 @@ class ServiceTest : public TrainerTest {
 protected:
     void SetUp() override {
         TrainerTest::SetUp();
-        RangeText = "20";
+        CurrentNick = "ADM";
+        RangeText   = "20";
         Form9->ComboBox1->SetText("");
     }
     void TearDown() override {
@@ -218,6 +208,17 @@ TEST_F(ServiceTest, DeleteAfterOkRemovesOnlyTheProfile) {
     for (const AnsiString& item : Items()) EXPECT_NE(0u, item.rfind("Petya", 0)) << item;
 }
 
+TEST_F(ServiceTest, DeleteThatLeavesTheFileSaysSo) {
+    Put("Petya", MakeProfile("Иванов Петр", 0, 0));
+    OpenService();
+    Choose("Petya");
+    HeldFile held(folder_.File("Petya.vorkel"), FILE_SHARE_READ | FILE_SHARE_WRITE);  // no sharing of the delete
+    ASSERT_TRUE(held.Open());
+    Form9->Button5Click(Form9->Button5);
+    EXPECT_EQ((std::vector<AnsiString>{"Удалить пользователя?", "Не удалось удалить пользователя"}), boxes_.Texts());
+    EXPECT_TRUE(FileExistsAt(folder_.File("Petya.vorkel")));
+}
+
 TEST_F(ServiceTest, DeleteCancelledKeepsTheProfile) {
     Put("Petya", MakeProfile("Иванов Петр", 0, 0));
     OpenService();
@@ -278,7 +279,7 @@ TEST_F(ServiceTest, PasswordResetThatCannotWriteKeepsTheProfile) {
         EXPECT_EQ((std::vector<AnsiString>{"Обнулить пароль?", "Error 14"}), boxes_.Texts());
     }
     EXPECT_EQ(before, ReadWholeFile(folder_.File("Petya.vorkel")));
-    EXPECT_FALSE(FileExistsAt(folder_.File("Petya.vorkel.new")));
+    EXPECT_EQ(std::vector<AnsiString>{"Petya.vorkel"}, FileNamesIn(folder_.Path()));
 }
 
 TEST_F(ServiceTest, RecordsResetDeletesOnlyTheCurrentRangesTable) {
@@ -351,6 +352,77 @@ TEST_F(ServiceTest, ProfileThatCannotBeOpenedIsReportedAndTheListingGoesOn) {
     for (const auto& row : rows) byNick[row[0]] = row;
     EXPECT_EQ((std::vector<AnsiString>{"Маша", "", "", "", ""}), byNick["Маша"]);
     EXPECT_EQ("Иванов Петр", byNick["Petya"].at(1));
+}
+
+TEST_F(ServiceTest, DamagedProfileIsListedNamedLeftAsItIsAndCanBeDeleted) {
+    PutUsers();
+    const AnsiString damaged(467, '\x01');
+    WriteWholeFile(folder_.File("Short.vorkel"), damaged);
+    const std::vector<AnsiString> named{"Профиль пользователя «Short» повреждён"};
+    OpenService();
+    EXPECT_TRUE(Form9->Visible());
+    EXPECT_EQ(named, boxes_.Texts());
+    const std::vector<AnsiString> items = Items();
+    EXPECT_EQ(4u, items.size());
+    EXPECT_NE(items.end(), std::find(items.begin(), items.end(), "Short ()"));
+
+    boxes_.Clear();
+    Form9->Button4Click(Form9->Button4);
+    EXPECT_EQ(named, boxes_.Texts());
+    std::map<AnsiString, std::vector<AnsiString>> byNick;
+    for (const auto& row : GridRows()) byNick[row[0]] = row;
+    EXPECT_EQ(5u, byNick.size());
+    EXPECT_EQ((std::vector<AnsiString>{"Short", "", "", "", ""}), byNick["Short"]);
+
+    Choose("Short ()");
+    boxes_.Clear();
+    EXPECT_EQ("", StatisticsOfChoice());
+    EXPECT_EQ(named, boxes_.Texts());
+    boxes_.Clear();
+    Form9->Button2Click(Form9->Button2);
+    EXPECT_EQ((std::vector<AnsiString>{"Обнулить пароль?", named[0]}), boxes_.Texts());
+    EXPECT_EQ(damaged, ReadWholeFile(folder_.File("Short.vorkel")));
+
+    boxes_.Clear();
+    Form9->Button5Click(Form9->Button5);
+    EXPECT_EQ((std::vector<AnsiString>{"Удалить пользователя?", "Пользователь удален"}), boxes_.Texts());
+    EXPECT_FALSE(FileExistsAt(folder_.File("Short.vorkel")));
+}
+
+// The save and the registrar's button end the program: the UI tests try them.
+TEST_F(ServiceTest, AdministratorsCommandsRefuseAnyoneElse) {
+    PutUsers();
+    Put("Petya", MakeProfile("Иванов Петр", 80, 3, PasswordDigestText("secret")));
+    const AnsiString petya = ReadWholeFile(folder_.File("Petya.vorkel"));
+    WriteWholeFile(folder_.File("20record.config"), AnsiString(780, 'r'));
+    const AnsiString desktopLink = DesktopFolder() + "Таллен.lnk";
+    DeleteFileW(ToWide(desktopLink).c_str());
+    OpenService();
+    Form1->ADM1Click(Form1->ADM1);
+    Choose("Petya");
+    const int32_t bonusStreak  = BonusStreak;
+    BonusStreak                = 9;
+    TControl* const commands[] = {Form5->Button2, Form5->SpeedButton1, Form9->Button1, Form9->Button5,
+                                  Form9->Button2, Form9->Button4,      Form9->Button6, Form9->Button3};
+    for (const char* nick : {"", "pupil", "adm"}) {
+        CurrentNick = nick;
+        for (TControl* command : commands) {
+            SCOPED_TRACE(AnsiString(nick) + " " + command->OwnerForm()->Name() + "." + command->Name());
+            boxes_.Clear();
+            command->OnClick(command);
+            EXPECT_EQ(std::vector<AnsiString>{"Эта команда только для администратора (ADM)"}, boxes_.Texts());
+            EXPECT_FALSE(Form8->Visible());
+            EXPECT_FALSE(Form10->Visible());
+        }
+    }
+    EXPECT_EQ(9, BonusStreak);
+    BonusStreak = bonusStreak;
+    EXPECT_EQ(UserFolder, Form5->Edit8->Text());
+    EXPECT_EQ(petya, ReadWholeFile(folder_.File("Petya.vorkel")));
+    EXPECT_EQ(3u, ListedStems(folder_.Path()).size());
+    EXPECT_TRUE(FileExistsAt(folder_.File("20record.config")));
+    EXPECT_FALSE(FileExistsAt(desktopLink));
+    Form5->Hide();
 }
 
 TEST_F(ServiceTest, ShortcutToThisProgramOnTheDesktop) {

@@ -106,7 +106,8 @@ class SettingsWindowTest : public TrainerTest {
 protected:
     void SetUp() override {
         TrainerTest::SetUp();
-        saved_ = TakeSnapshot();
+        CurrentNick = "ADM";
+        saved_      = TakeSnapshot();
     }
     void TearDown() override {
         Restore(saved_);

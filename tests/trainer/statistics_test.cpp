@@ -110,11 +110,14 @@ TEST_F(StatisticsTest, SecondUserReplacesEveryValueWhileOpen) {
     EXPECT_EQ((std::vector<AnsiString>{"7", "1:02:05", "  0.1", "Kolya", ""}), Values());
 }
 
-TEST_F(StatisticsTest, ShortProfileRaisesAndShowsNothing) {
-    WriteWholeFile(folder_.File("Short.vorkel"), AnsiString(100, '\0'));
-    StatisticsNick = "Short";
-    EXPECT_THROW(ShowStatistics(), EInOutError);
+TEST_F(StatisticsTest, DamagedProfileIsNamedAndShowsNothing) {
+    const AnsiString damaged(100, '\x01');
+    WriteWholeFile(folder_.File("Short.vorkel"), damaged);
+    CurrentNick = "Short";
+    Form1->N10->OnClick(Form1->N10);
+    EXPECT_EQ(std::vector<AnsiString>{"Профиль пользователя «Short» повреждён"}, boxes_.Texts());
     EXPECT_FALSE(Form8->Visible());
+    EXPECT_EQ(damaged, ReadWholeFile(folder_.File("Short.vorkel")));
 }
 
 TEST_F(StatisticsTest, EmptyNickEndsTheProgram) {

@@ -136,5 +136,30 @@ TEST_F(SettingsTest, RegistrarButtonWithoutTheRegistrarKeepsTheProgramRunning) {
     CloseAndExpectCleanExit(trainer, mainWindow);
 }
 
+// The administrator leaves the windows open; a pupil logs in after him.
+TEST_F(SettingsTest, APupilAfterTheAdministratorFindsHisWindowsHiddenAndRefusing) {
+    const Pupil pupil{"Petya", "", "Петров Петр"};
+    TrainerProcess trainer(folder_.Path());
+    HWND mainWindow = trainer.WaitForMainWindow();
+    CreatePupil(trainer, mainWindow, pupil);
+    HWND settings = OpenSettings(trainer, mainWindow);
+    InvokeMenuItem(mainWindow, "ADM2");
+    HWND service = trainer.WaitForWindow("Сервис АДМ");
+    SetText(Control(settings, "Edit2"), "1");
+
+    LogIn(trainer, mainWindow, pupil.nick, pupil.password);
+    trainer.WaitUntilHidden(settings);
+    trainer.WaitUntilHidden(service);
+    SetText(Control(service, "ComboBox1"), pupil.nick);
+    for (HWND command : {Control(settings, "Button1"), Control(settings, "Button3"), Control(service, "Button5")}) {
+        SCOPED_TRACE(ComponentName(command));
+        ClickButton(command);
+        trainer.AcceptMessageBox("Эта команда только для администратора (ADM)");
+    }
+    EXPECT_EQ(SettingString("AdmConf"), std::nullopt);
+    EXPECT_EQ(FileSizeAt(folder_.File("Petya.vorkel")), kProfileSize);
+    CloseAndExpectCleanExit(trainer, mainWindow);
+}
+
 }  // namespace
 }  // namespace ui

@@ -97,6 +97,12 @@ TEST(TextTest, Windows1251RoundTripsThroughUtf16) {
     EXPECT_EQ(ToWide(""), L"");
 }
 
+TEST(TextTest, FitsWindows1251OnlyWhenEveryCharacterIsHeldAsItIs) {
+    for (const wchar_t* text : {L"", L"abc?", L"Таллен: ёЁ№€«»—", L"\u00A0"}) EXPECT_TRUE(FitsWindows1251(text));
+    // An emoji, another script, a letter with only a look-alike (ā), a lone surrogate.
+    for (const wchar_t* text : {L"ab\U0001F600вг", L"中", L"\u0101", L"a\xD83D"}) EXPECT_FALSE(FitsWindows1251(text));
+}
+
 // ---- random draws ----
 
 TEST(RandomTest, StaysInRangeAndSpreadsEvenly) {
