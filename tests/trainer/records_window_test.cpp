@@ -170,10 +170,12 @@ std::vector<AnsiString> PlacesInCompareStringOrder(const std::vector<AnsiString>
     return places;
 }
 
-// Every pair of the pieces: both cases of Latin and Cyrillic, ё, hyphens,
-// apostrophes, blanks, digits and prefixes of one another.
+// Every pair of the pieces: both cases of Latin and Cyrillic, ё, hyphens (the
+// soft one too), apostrophes, blanks, a control character, signs, digits and
+// prefixes of one another.
 std::vector<AnsiString> TrickyNames() {
-    const char* pieces[] = {"", "a", "A", "ab", "Anna", "z", "я", "Я", "ё", "Е", "ь", "-", "'", " ", "1", "10", "9"};
+    const char* pieces[] = {"",  "a", "A", "ab", "Anna", "z", "я",    "Я",    "ё",    "Е", "ь",
+                            "-", "'", " ", "1",  "10",   "9", "\x01", "\xAD", "\xA0", "№", "«"};
     std::vector<AnsiString> names;
     for (const char* first : pieces)
         for (const char* second : pieces) names.push_back(AnsiString(first) + second);
@@ -183,7 +185,7 @@ std::vector<AnsiString> TrickyNames() {
 TEST_F(RecordsWindowTest, SortedOrdersAreTheOrdersOfCompareString) {
     const std::vector<AnsiString> names = TrickyNames();
     const int32_t times[]               = {100000, 5, 20000, 7, 0, 10, 99, 7, 100, 2147483647};
-    std::vector<AnsiString> paddedTimes;
+    std::vector<AnsiString> paddedTimes;  // to the ten digits of the longest time
     for (size_t place = 0; place < names.size(); ++place) {
         const AnsiString time = IntToStr(times[place % std::size(times)]);
         paddedTimes.push_back(AnsiString(10 - time.size(), '0') + time);
