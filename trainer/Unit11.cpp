@@ -62,20 +62,9 @@ std::vector<AnsiString> ReadWorkLines(const AnsiString& table) {
     return lines;
 }
 
-// The user's locale order, case ignored.
-bool KeyLess(const AnsiString& left, const AnsiString& right) {
-    const std::wstring a = ToWide(left), b = ToWide(right);
-    return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                          static_cast<int>(b.size())) == CSTR_LESS_THAN;
-}
-
-// Each key goes in at its place found by binary search, as a sorted string list adds.
-void InsertSorted(std::vector<AnsiString>& keys, const AnsiString& key) {
-    keys.insert(std::lower_bound(keys.begin(), keys.end(), key, KeyLess), key);
-}
-
 std::vector<AnsiString> FieldOfEach(const std::vector<AnsiString>& lines, int field) {
     std::vector<AnsiString> fields;
+    fields.reserve(lines.size());
     for (const AnsiString& line : lines) fields.push_back(PipeField(field, line));
     return fields;
 }
@@ -89,33 +78,61 @@ std::vector<AnsiString> PaddedTimes(const std::vector<AnsiString>& lines) {
     return times;
 }
 
-AnsiString Key(const AnsiString& name, size_t place) { return name + "|" + IntToStr(place); }
-
-// The sort keys in row order, each ending with "|" and its line's place.
-std::vector<AnsiString> RowKeys(const std::vector<AnsiString>& lines) {
-    std::vector<AnsiString> keys;
-    if (Form11->RadioButton2->Checked()) {
-        for (size_t i = 0; i < lines.size(); ++i) keys.push_back(Key("", i));
-        return keys;
-    }
-    std::vector<AnsiString> names;
-    if (Form11->RadioButton1->Checked())
-        names = PaddedTimes(lines);
-    else if (Form11->RadioButton3->Checked())
-        names = FieldOfEach(lines, 1);
-    else if (Form11->RadioButton4->Checked())
-        names = FieldOfEach(lines, 2);
-    for (size_t i = 0; i < names.size(); ++i) InsertSorted(keys, Key(names[i], i));
-    return keys;
+// The user's locale sort key of a text, case ignored: two keys compared byte by
+// byte order their texts as CompareStringW with NORM_IGNORECASE does.
+std::string SortKey(const AnsiString& text) {
+    const std::wstring wide = ToWide(text);
+    const DWORD flags       = LCMAP_SORTKEY | NORM_IGNORECASE;
+    const int length        = static_cast<int>(wide.size());
+    std::string key(LCMapStringW(LOCALE_USER_DEFAULT, flags, wide.c_str(), length, nullptr, 0), '\0');
+    LCMapStringW(LOCALE_USER_DEFAULT, flags, wide.c_str(), length, reinterpret_cast<LPWSTR>(key.data()),
+                 static_cast<int>(key.size()));
+    return key;
 }
 
-void FillRows(TStringGrid* grid, const std::vector<AnsiString>& lines, const std::vector<AnsiString>& keys) {
+struct SortedKey {
+    std::string sortKey;
+    size_t place;
+};
+
+// The places of the names' keys, name + "|" + place, in ascending order of the keys.
+std::vector<size_t> SortedPlaces(const std::vector<AnsiString>& names) {
+    std::vector<SortedKey> keys;
+    keys.reserve(names.size());
+    for (size_t place = 0; place < names.size(); ++place)
+        keys.push_back({SortKey(names[place] + "|" + IntToStr(place)), place});
+    // A key goes in before the equal ones already listed: of equal keys the later place comes first.
+    std::sort(keys.begin(), keys.end(), [](const SortedKey& a, const SortedKey& b) {
+        return a.sortKey != b.sortKey ? a.sortKey < b.sortKey : a.place > b.place;
+    });
+    std::vector<size_t> places;
+    places.reserve(keys.size());
+    for (const SortedKey& key : keys) places.push_back(key.place);
+    return places;
+}
+
+// The places of the lines in row order: the file's order by date, else the sorted
+// keys of the checked order; none when no order is checked.
+std::vector<size_t> RowPlaces(const std::vector<AnsiString>& lines) {
+    if (Form11->RadioButton2->Checked()) {
+        std::vector<size_t> places(lines.size());
+        for (size_t place = 0; place < places.size(); ++place) places[place] = place;
+        return places;
+    }
+    if (Form11->RadioButton1->Checked()) return SortedPlaces(PaddedTimes(lines));
+    if (Form11->RadioButton3->Checked()) return SortedPlaces(FieldOfEach(lines, 1));
+    if (Form11->RadioButton4->Checked()) return SortedPlaces(FieldOfEach(lines, 2));
+    return {};
+}
+
+// Sizes the grid once for all rows; keeps its single empty data row when there are none.
+void FillRows(TStringGrid* grid, const std::vector<AnsiString>& lines, const std::vector<size_t>& places) {
+    if (places.empty()) return;
+    grid->SetRowCount(static_cast<int>(places.size()) + 1);
     int row = 1;
-    for (const AnsiString& key : keys) {
-        const AnsiString& line = lines.at(std::stoi(PipeField(2, key)));
-        grid->SetRowCount(row + 1);
+    for (size_t place : places) {
         grid->SetCell(0, row, IntToStr(row));
-        for (int col = 1; col < kColumns; ++col) grid->SetCell(col, row, PipeField(col, line));
+        for (int col = 1; col < kColumns; ++col) grid->SetCell(col, row, PipeField(col, lines[place]));
         ++row;
     }
 }
@@ -125,12 +142,14 @@ void FillRows(TStringGrid* grid, const std::vector<AnsiString>& lines, const std
 void FillRecordsTable() {
     Form11->SetCaption("Таблица рекордов в интервале (0-" + RangeText + ")");
     TStringGrid* grid = Form11->StringGrid1;
+    // The scroll bar and the picture follow once, even when the read fails.
+    const TGridUpdate update(grid);
     grid->SetRowCount(2);
     for (int col = 0; col < kColumns; ++col) grid->SetCell(col, 1, "");
     const AnsiString table = RecordsFile();
     if (!FileExists(table)) return;
     const std::vector<AnsiString> lines = ReadWorkLines(table);
-    FillRows(grid, lines, RowKeys(lines));
+    FillRows(grid, lines, RowPlaces(lines));
     grid->SetRow(1);
     grid->SetCol(1);
 }

@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -42,15 +43,23 @@ void TStringGrid::SetRowCount(int count) {
 
 const AnsiString& TStringGrid::Cell(int col, int row) const { return cells_.at(row).at(col); }
 
-void TStringGrid::SetCell(int col, int row, const AnsiString& text) {
-    cells_.at(row).at(col) = text;
+void TStringGrid::SetCell(int col, int row, AnsiString text) {
+    cells_.at(row).at(col) = std::move(text);
     RECT rect;
-    if (CellRect(col, row, rect)) InvalidateRect(handle_, &rect, FALSE);
+    if (!updating_ && CellRect(col, row, rect)) Invalidate(&rect);
 }
 
 void TStringGrid::SetColWidth(int col, int width) {
     colWidths_.at(col) = width;
     Changed();
+}
+
+void TStringGrid::EndUpdate() {
+    if (--updating_ > 0) return;
+    topRow_       = ClampedTopRow(currentMoved_ ? TopRowShowing(current_.y) : topRow_);
+    currentMoved_ = false;
+    UpdateScrollBar();
+    Invalidate();
 }
 
 void TStringGrid::SetCol(int col) { MoveCurrent(col, current_.y); }
@@ -93,6 +102,8 @@ int TStringGrid::ScreenLine(int row) const {
     return row >= topRow_ ? FixedRows() + row - topRow_ : -1;
 }
 
+int TStringGrid::RowOnLine(int line) const { return line < FixedRows() ? line : topRow_ + line - FixedRows(); }
+
 RECT TStringGrid::CellRectOnLine(int col, int line) const {
     const int left = ColLeft(col), top = line * LineHeight();
     return {left, top, left + colWidths_[col], top + kRowHeight};
@@ -123,29 +134,35 @@ void TStringGrid::MoveCurrent(int col, int row) {
     current_.x = std::clamp(col, FixedCols(), std::max(FixedCols(), ColCount() - 1));
     current_.y = std::clamp(row, FixedRows(), std::max(FixedRows(), RowCount() - 1));
     anchor_    = current_;
-    ScrollIntoView(current_.y);
-    InvalidateRect(handle_, nullptr, FALSE);
+    if (updating_) {
+        currentMoved_ = true;
+        return;
+    }
+    SetTopRow(TopRowShowing(current_.y));
+    Invalidate();
 }
 
-void TStringGrid::ScrollIntoView(int row) {
-    if (row < topRow_)
-        SetTopRow(row);
-    else if (row >= topRow_ + VisibleDataRows())
-        SetTopRow(row - VisibleDataRows() + 1);
-    else
-        SetTopRow(topRow_);
+int TStringGrid::TopRowShowing(int row) const {
+    if (row < topRow_) return row;
+    if (row >= topRow_ + VisibleDataRows()) return row - VisibleDataRows() + 1;
+    return topRow_;
+}
+
+int TStringGrid::ClampedTopRow(int row) const {
+    const int lastTop = std::max(FixedRows(), RowCount() - VisibleDataRows());
+    return std::clamp(row, FixedRows(), lastTop);
 }
 
 void TStringGrid::SetTopRow(int row) {
-    int lastTop = std::max(FixedRows(), RowCount() - VisibleDataRows());
-    int top     = std::clamp(row, FixedRows(), lastTop);
+    const int top = ClampedTopRow(row);
     if (top == topRow_) return;
     topRow_ = top;
     UpdateScrollBar();
-    InvalidateRect(handle_, nullptr, FALSE);
+    Invalidate();
 }
 
-// The scroll bar shows only while some data rows do not fit.
+// The scroll bar shows only while some data rows do not fit. It is set, and
+// drawn again, only when it changes.
 void TStringGrid::UpdateScrollBar() {
     SCROLLINFO info{};
     info.cbSize = sizeof(info);
@@ -154,13 +171,23 @@ void TStringGrid::UpdateScrollBar() {
     info.nMax   = std::max(FixedRows(), RowCount() - 1);
     info.nPage  = VisibleDataRows();
     info.nPos   = topRow_;
-    SetScrollInfo(handle_, SB_VERT, &info, TRUE);
+    SCROLLINFO shown{};
+    shown.cbSize    = sizeof(shown);
+    shown.fMask     = info.fMask;
+    const bool same = GetScrollInfo(handle_, SB_VERT, &shown) && shown.nMin == info.nMin && shown.nMax == info.nMax &&
+                      shown.nPage == info.nPage && shown.nPos == info.nPos;
+    if (!same) SetScrollInfo(handle_, SB_VERT, &info, TRUE);
 }
 
 void TStringGrid::Changed() {
+    if (updating_) return;
     SetTopRow(topRow_);
     UpdateScrollBar();
-    InvalidateRect(handle_, nullptr, FALSE);
+    Invalidate();
+}
+
+void TStringGrid::Invalidate(const RECT* rect) {
+    if (!updating_) InvalidateRect(handle_, rect, FALSE);
 }
 
 LRESULT CALLBACK TStringGrid::GridProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -185,7 +212,7 @@ LRESULT TStringGrid::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return DLGC_WANTARROWS;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
-            InvalidateRect(handle_, nullptr, FALSE);
+            Invalidate();
             return 0;
         case WM_KEYDOWN:
             KeyDown(wParam);
@@ -203,7 +230,7 @@ LRESULT TStringGrid::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_MOUSEMOVE:
             if (selecting_) {
                 anchor_ = DataCellAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-                InvalidateRect(handle_, nullptr, FALSE);
+                Invalidate();
             }
             return 0;
         case WM_LBUTTONUP:
@@ -325,10 +352,9 @@ void TStringGrid::Paint() {
     FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
 
     HBRUSH line = GetSysColorBrush(COLOR_BTNSHADOW);
-    for (int row = 0; row < RowCount(); ++row) {
-        const int screenLine = ScreenLine(row);
-        if (screenLine < 0) continue;
-        if (screenLine * LineHeight() >= client.bottom) break;
+    for (int screenLine = 0; screenLine * LineHeight() < client.bottom; ++screenLine) {
+        const int row = RowOnLine(screenLine);
+        if (row >= RowCount()) break;
         for (int col = 0; col < ColCount(); ++col) {
             const RECT rect = CellRectOnLine(col, screenLine);
             if (rect.left >= client.right) break;

@@ -31,7 +31,7 @@ public:
 
     // Out-of-range cells raise std::out_of_range.
     const AnsiString& Cell(int col, int row) const;
-    void SetCell(int col, int row, const AnsiString& text);
+    void SetCell(int col, int row, AnsiString text);
     int ColWidth(int col) const { return colWidths_.at(col); }
     void SetColWidth(int col, int width);
     int DefaultRowHeight() const { return kRowHeight; }
@@ -45,6 +45,11 @@ public:
     // The first data row shown below the fixed row.
     int TopRow() const { return topRow_; }
     bool TabStop() const override { return true; }
+
+    // Between the two, changes of rows and cells are only recorded; the scroll
+    // bar and the picture follow once, when the outermost update ends.
+    void BeginUpdate() { ++updating_; }
+    void EndUpdate();
 
     // Every cell, cells joined by tab and rows by CR LF: the window text of the grid.
     AnsiString CellsText() const;
@@ -64,6 +69,7 @@ private:
     int VisibleDataRows() const;
     // The line of the screen that shows the row, from 0; -1 when it is scrolled out above.
     int ScreenLine(int row) const;
+    int RowOnLine(int line) const;
     RECT CellRectOnLine(int col, int line) const;
     // False when the cell is scrolled out of view.
     bool CellRect(int col, int row, RECT& rect) const;
@@ -71,10 +77,13 @@ private:
     // The cell under a client point, clamped to the data cells.
     POINT DataCellAt(int x, int y) const;
     void MoveCurrent(int col, int row);
-    void ScrollIntoView(int row);
+    // The top row that shows the row, moving the rows shown as little as possible.
+    int TopRowShowing(int row) const;
+    int ClampedTopRow(int row) const;
     void SetTopRow(int row);
     void UpdateScrollBar();
     void Changed();
+    void Invalidate(const RECT* rect = nullptr);
 
     void Paint();
     void PaintCell(HDC dc, int col, int row, const RECT& rect) const;
@@ -86,6 +95,20 @@ private:
     std::vector<int> colWidths_;
     POINT current_{1, 1};
     POINT anchor_{1, 1};  // the other corner of the selection
-    int topRow_     = 1;
-    bool selecting_ = false;
+    int topRow_        = 1;
+    bool selecting_    = false;
+    int updating_      = 0;
+    bool currentMoved_ = false;  // during an update
+};
+
+// Holds an update of the grid for the scope, ending it on the way out as well.
+class TGridUpdate {
+public:
+    explicit TGridUpdate(TStringGrid* grid) : grid_(grid) { grid_->BeginUpdate(); }
+    ~TGridUpdate() { grid_->EndUpdate(); }
+    TGridUpdate(const TGridUpdate&)            = delete;
+    TGridUpdate& operator=(const TGridUpdate&) = delete;
+
+private:
+    TStringGrid* grid_;
 };

@@ -1,5 +1,8 @@
 // The records table window and its grid, in-process.
 #include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
 
 #include "records_entries.h"
 #include "trainer/Unit11.h"
@@ -150,6 +153,70 @@ TEST_F(RecordsWindowTest, RowsFollowTheCheckedOrder) {
     }
 }
 
+// The places of the keys name + "|" + place in list order, each key put in
+// before the first one not below it under CompareStringW, case ignored.
+std::vector<AnsiString> PlacesInCompareStringOrder(const std::vector<AnsiString>& names) {
+    const auto below = [](const std::wstring& a, const std::wstring& b) {
+        return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) == CSTR_LESS_THAN;
+    };
+    std::vector<std::wstring> keys;
+    std::vector<AnsiString> places;
+    for (size_t place = 0; place < names.size(); ++place) {
+        const std::wstring key = ToWide(names[place] + "|" + IntToStr(place));
+        const auto at          = std::lower_bound(keys.begin(), keys.end(), key, below) - keys.begin();
+        keys.insert(keys.begin() + at, key);
+        places.insert(places.begin() + at, IntToStr(place));
+    }
+    return places;
+}
+
+// Every pair of the pieces: both cases of Latin and Cyrillic, ё, hyphens (the
+// soft one too), apostrophes, blanks, a control character, signs, digits and
+// prefixes of one another.
+std::vector<AnsiString> TrickyNames() {
+    const char* pieces[] = {"",  "a", "A", "ab", "Anna", "z", "я",    "Я",    "ё",    "Е", "ь",
+                            "-", "'", " ", "1",  "10",   "9", "\x01", "\xAD", "\xA0", "№", "«"};
+    std::vector<AnsiString> names;
+    for (const char* first : pieces)
+        for (const char* second : pieces) names.push_back(AnsiString(first) + second);
+    return names;
+}
+
+TEST_F(RecordsWindowTest, SortedOrdersAreTheOrdersOfCompareString) {
+    const std::vector<AnsiString> names = TrickyNames();
+    const int32_t times[]               = {100000, 5, 20000, 7, 0, 10, 99, 7, 100, 2147483647};
+    std::vector<AnsiString> paddedTimes;  // to the ten digits of the longest time
+    for (size_t place = 0; place < names.size(); ++place) {
+        const AnsiString time = IntToStr(times[place % std::size(times)]);
+        paddedTimes.push_back(AnsiString(10 - time.size(), '0') + time);
+    }
+    struct Case {
+        const char* name;
+        TRadioButton* order;
+        const std::vector<AnsiString>& keys;
+        int placeCol;  // the column that carries each entry's place
+    };
+    const Case cases[] = {
+        {"by nick", Form11->RadioButton3, names, 2},
+        {"by full name", Form11->RadioButton4, names, 1},
+        {"by time", Form11->RadioButton1, paddedTimes, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<RecordsEntry> entries;
+        for (size_t place = 0; place < names.size(); ++place) {
+            const AnsiString name = c.order == Form11->RadioButton3 ? names[place] : IntToStr(place);
+            const AnsiString full = c.order == Form11->RadioButton4 ? names[place] : IntToStr(place);
+            entries.push_back(
+                MakeEntry({.Nick = name, .FullName = full, .TimePerPoint = times[place % std::size(times)]}));
+        }
+        WriteTable(entries);
+        c.order->SetChecked(true);
+        FillRecordsTable();
+        EXPECT_EQ(PlacesInCompareStringOrder(c.keys), Column(c.placeCol));
+    }
+}
+
 TEST_F(RecordsWindowTest, ClickingAnotherOrderRefillsFromTheFirstCell) {
     WriteThreeEntries();
     FillRecordsTable();
@@ -265,6 +332,49 @@ TEST_F(RecordsGridTest, ScrollBarShowsOnlyWhenRowsDoNotFit) {
     WriteThreeEntries();
     FillRecordsTable();
     EXPECT_FALSE(GetWindowLongW(Grid()->Handle(), GWL_STYLE) & WS_VSCROLL);
+}
+
+// Counts the frame changes of a window, which showing or hiding its scroll bar makes.
+class FrameChanges {
+public:
+    explicit FrameChanges(HWND window) : window_(window) {
+        SetWindowSubclass(window_, Proc, kId, reinterpret_cast<DWORD_PTR>(&count_));
+    }
+    ~FrameChanges() { RemoveWindowSubclass(window_, Proc, kId); }
+    FrameChanges(const FrameChanges&)            = delete;
+    FrameChanges& operator=(const FrameChanges&) = delete;
+    int Count() const { return count_; }
+
+private:
+    static constexpr UINT_PTR kId = 0x6772;
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR count) {
+        if (message == WM_NCCALCSIZE) ++*reinterpret_cast<int*>(count);
+        return DefSubclassProc(window, message, wParam, lParam);
+    }
+    HWND window_;
+    int count_ = 0;
+};
+
+TEST_F(RecordsGridTest, RefillSetsTheScrollBarOnceForTheWholeTable) {
+    Grid()->SetRow(40);
+    ASSERT_GT(Grid()->TopRow(), 1);
+    WriteTable(std::vector<RecordsEntry>(100, MakeEntry({.Nick = "m"})));
+    int frameChanges = -1;
+    {
+        const FrameChanges changes(Grid()->Handle());
+        FillRecordsTable();
+        frameChanges = changes.Count();
+    }
+    // The bar stays through the fill instead of going for the empty grid and coming back.
+    EXPECT_EQ(0, frameChanges);
+    EXPECT_TRUE(GetWindowLongW(Grid()->Handle(), GWL_STYLE) & WS_VSCROLL);
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask  = SIF_RANGE | SIF_POS;
+    ASSERT_TRUE(GetScrollInfo(Grid()->Handle(), SB_VERT, &info));
+    EXPECT_EQ(100, info.nMax);
+    EXPECT_EQ(1, info.nPos);
+    EXPECT_EQ(1, Grid()->TopRow());
 }
 
 TEST_F(RecordsGridTest, ClickSelectsACellAndDragARange) {
