@@ -37,6 +37,7 @@ void TForm10::FormCreate(TObject*) {
 
 void FillSummaryTable() {
     TStringGrid* grid = Form10->StringGrid1;
+    TGridUpdate update(grid);
     grid->SetRowCount(2);
     for (const AnsiString& nick : UserNicks()) {
         FillSummaryRow(grid->RowCount() - 1, nick, ReadServiceProfile(nick));
