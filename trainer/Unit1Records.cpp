@@ -41,30 +41,47 @@ private:
     FileLock lock_;
 };
 
-// The whole entries of a file, read in large blocks; a partial entry at its end is dropped.
+// The whole entries of a file, read in one block; a partial entry at its end is dropped.
 template <class Record>
 std::vector<Record> ReadWholeRecords(const AnsiString& path) {
-    constexpr uint32_t kBlock = 1024;
     RecordFile file(sizeof(Record));
     file.Assign(path);
     file.Reset(IoChecks::On);
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.Handle(), &size)) throw EInOutError(LastErrorOr(ERROR_READ_FAULT));
+    const auto count = static_cast<size_t>(size.QuadPart / static_cast<LONGLONG>(sizeof(Record)));
     std::vector<Record> records;
+    records.reserve(count + 1);  // room for the entry an append adds
+    records.resize(count);
     uint32_t done = 0;
-    do {
-        records.resize(records.size() + kBlock);
-        file.BlockRead(&records[records.size() - kBlock], kBlock, done, IoChecks::On);
-        records.resize(records.size() - kBlock + done);
-    } while (done == kBlock);
+    if (!records.empty()) file.BlockRead(records.data(), static_cast<uint32_t>(records.size()), done, IoChecks::On);
+    records.resize(done);
     file.Close(IoChecks::Off);
     return records;
 }
 
-void WriteRecords(const AnsiString& path, const std::vector<RecordsEntry>& entries) {
+void WriteAll(RecordFile& file, const std::vector<RecordsEntry>& entries) {
+    uint32_t done = 0;
+    if (!entries.empty()) file.BlockWrite(entries.data(), static_cast<uint32_t>(entries.size()), done, IoChecks::On);
+}
+
+// Creates the file with the entries; given an open file, it takes that file's date.
+void WriteRecords(const AnsiString& path, const std::vector<RecordsEntry>& entries,
+                  const RecordFile* dateOf = nullptr) {
     RecordFile file(sizeof(RecordsEntry));
     file.Assign(path);
     file.Rewrite(IoChecks::On);
-    uint32_t done = 0;
-    if (!entries.empty()) file.BlockWrite(entries.data(), static_cast<uint32_t>(entries.size()), done, IoChecks::On);
+    WriteAll(file, entries);
+    if (dateOf) CopyLastWriteTime(*dateOf, file);
+    file.Close(IoChecks::On);
+}
+
+// Writes over the file in place when it exists, which costs a large file less
+// than emptying it first, and closes it.
+void OverwriteRecords(RecordFile& file, const std::vector<RecordsEntry>& entries) {
+    if (!file.Reset(IoChecks::Off)) file.Rewrite(IoChecks::On);
+    WriteAll(file, entries);
+    file.Truncate(IoChecks::On);
     file.Close(IoChecks::On);
 }
 
@@ -95,15 +112,16 @@ void PutTable(const AnsiString& table, const std::vector<RecordsEntry>& entries)
 }
 
 // The rewrite copy holds the table's entries and the new one; the table
-// becomes a copy of it, with its date.
+// becomes the same bytes with the copy's date.
 void RewriteWithEntry(const AnsiString& table, const RecordsEntry& entry) {
     std::vector<RecordsEntry> entries = ReadWholeRecords<RecordsEntry>(table);
     entries.push_back(entry);
-    const AnsiString copy = BesideTable(table, ".new");
-    WriteRecords(copy, entries);
-    ReplaceThroughWorkFile(table, [&](const AnsiString& work) {
-        if (!CopyFileKeepDate(copy, work)) throw EInOutError(LastErrorOr(ERROR_WRITE_FAULT));
-    });
+    RecordFile copy(sizeof(RecordsEntry));
+    copy.Assign(BesideTable(table, ".new"));
+    OverwriteRecords(copy, entries);
+    copy.Reset(IoChecks::On);  // reopened, so the date is the one the closed file keeps
+    ReplaceThroughWorkFile(table, [&](const AnsiString& work) { WriteRecords(work, entries, &copy); });
+    copy.Close(IoChecks::Off);
 }
 
 // The old entry's texts and numbers copied into the buffer, text by its length

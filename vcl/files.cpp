@@ -129,6 +129,12 @@ bool RecordFile::Eof(IoChecks checks) {
     return taken / static_cast<LONGLONG>(recordSize_) >= size.QuadPart / static_cast<LONGLONG>(recordSize_);
 }
 
+bool RecordFile::Truncate(IoChecks checks) {
+    if (!IsOpen()) return Fail(kFileNotOpen, checks);
+    DropReadAhead();
+    return SetEndOfFile(handle_) ? Succeed() : Fail(LastWindowsError(), checks);
+}
+
 bool RecordFile::Close(IoChecks checks) {
     if (!IsOpen()) return Fail(kFileNotOpen, checks);
     const BOOL closed = CloseHandle(handle_);

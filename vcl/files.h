@@ -40,6 +40,8 @@ public:
     // Up to count records; done receives how many were moved.
     bool BlockRead(void* buffer, uint32_t count, uint32_t& done, IoChecks checks);
     bool BlockWrite(const void* buffer, uint32_t count, uint32_t& done, IoChecks checks);
+    // Cuts the file off at the current position.
+    bool Truncate(IoChecks checks);
     // True at the end of the file; on an error (also a file not open) true with the checks off.
     bool Eof(IoChecks checks);
     bool Close(IoChecks checks);
