@@ -51,7 +51,7 @@ TEST_F(RecordsFileTest, SecondAppendLeavesTableAndRewriteCopyEqual) {
 }
 
 // Existing whole entries go over byte for byte, filler included; a partial
-// trailing entry is dropped.
+// trailing entry is dropped. The rewrite copy ends up the same bytes.
 TEST_F(RecordsFileTest, AppendKeepsWholeEntriesOnly) {
     struct Case {
         const char* name;
@@ -67,8 +67,10 @@ TEST_F(RecordsFileTest, AppendKeepsWholeEntriesOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteWholeFile(RecordsFile(), c.table);
+        WriteWholeFile(RecordsNewFile(), BytesOf({first_, first_, first_}));  // left longer by an earlier append
         AppendRecordsEntry(second_);
         EXPECT_EQ(c.expected, ReadWholeFile(RecordsFile()));
+        EXPECT_EQ(c.expected, ReadWholeFile(RecordsNewFile()));
     }
 }
 
