@@ -12,8 +12,6 @@
 
 namespace {
 
-using EntryBytes = std::vector<char>;
-
 // A file beside the table "<stem>.config": "<stem>" + extension.
 AnsiString BesideTable(const AnsiString& table, const char* extension) {
     return table.substr(0, table.rfind('.')) + extension;
@@ -31,14 +29,10 @@ int LastErrorOr(int fallback) {
 
 [[noreturn]] void FailWrite(const AnsiString& table, int code) { FailTable("записать", table, code); }
 
-class TableLock {
+// The lock every writer of the table holds: "<stem>.lock" beside it.
+class TableLock : public FileLock {
 public:
-    explicit TableLock(const AnsiString& table) : lock_(BesideTable(table, ".lock"), kRecordsLockWaitMs) {}
-    bool Held() const { return lock_.Held(); }
-    int Error() const { return lock_.Error(); }
-
-private:
-    FileLock lock_;
+    explicit TableLock(const AnsiString& table) : FileLock(BesideTable(table, ".lock"), kRecordsLockWaitMs) {}
 };
 
 // The whole entries of a file, read in one block; a partial entry at its end is dropped.
@@ -195,8 +189,8 @@ void ResetRecordsTable() {
     if (FileExists(table)) FailTable("удалить", table, error);
 }
 
-// The older table is read first (a table that cannot be opened fails as
-// before), then moved out of the "*.conf" pattern before the merge: once the
+// The older table is read first (one that cannot be opened fails at its first
+// end test), then moved out of the "*.conf" pattern before the merge: once the
 // merged table stands, the older entries cannot be merged a second time, even
 // when their file cannot be deleted. A failed merge moves it back.
 void ConvertOldRecords(const AnsiString& folder, const AnsiString& fileName) {

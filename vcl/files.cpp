@@ -116,7 +116,10 @@ bool RecordFile::Eof(IoChecks checks) {
         Fail(kFileNotOpen, checks);
         return true;
     }
-    if (ReadAhead() >= recordSize_) return !Succeed();
+    if (ReadAhead() >= recordSize_) {  // a whole record is read already
+        Succeed();
+        return false;
+    }
     LARGE_INTEGER size, position;
     const LARGE_INTEGER noMove{};
     if (!GetFileSizeEx(handle_, &size) || !SetFilePointerEx(handle_, noMove, &position, FILE_CURRENT)) {
