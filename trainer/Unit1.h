@@ -216,11 +216,21 @@ AnsiString RecordsNewFile();
 int32_t TimePerPoint(int32_t seconds, int32_t score);
 // "dd-mm-yyyy hh:mm:ss" of a local time.
 AnsiString EndTimeText(const SYSTEMTIME& time);
-// Adds the entry at the end of the current range's table.
+// A records table that could not be written or deleted; the message names
+// the table and the reason, and every entry stored before stays.
+class ERecordsTableError : public Exception {
+    using Exception::Exception;
+};
+// How long a writer waits for another one's lock on a table.
+constexpr uint32_t kRecordsLockWaitMs = 5000;
+// Adds the entry at the end of the current range's table, replacing the table
+// in one step under the table's lock; throws ERecordsTableError.
 void AppendRecordsEntry(const RecordsEntry& entry);
-// Puts the rewrite copy in the table's place when copying it back failed, or
-// says where the entries are.
-void PutRewriteCopyInPlace(const AnsiString& copy, const AnsiString& table);
+// Deletes the current range's table under its lock; throws ERecordsTableError
+// when a table is left.
+void ResetRecordsTable();
 
-// Rewrites one older table of the folder (ending in a backslash) in the current form.
+// Rewrites one older table of the folder (ending in a backslash) in the current
+// form, after the entries of a current table of that stem; its entries are
+// merged once, also when the older table cannot be removed.
 void ConvertOldRecords(const AnsiString& folder, const AnsiString& fileName);

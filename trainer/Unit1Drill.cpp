@@ -69,7 +69,12 @@ void StoreFinishedDrill() {
     Form1->Timer1->SetEnabled(false);
     DrillFinished = true;
     FillNewRecordsEntry();
-    AppendRecordsEntry(NewRecordsEntry);
+    // A table that cannot be written is told; the drill still counts.
+    try {
+        AppendRecordsEntry(NewRecordsEntry);
+    } catch (const ERecordsTableError& error) {
+        ShowMessage(error.Message());
+    }
     CurrentProfile.TotalScore += DrillScore;
     CurrentProfile.TotalSeconds += DrillSeconds;
     SaveCurrentProfile();
@@ -268,6 +273,11 @@ void NewExample() {
     FocusAnswer();
 }
 
+// Brings the main window back to idle when the drill's end is left, also by an error.
+struct IdleAfterDrill {
+    ~IdleAfterDrill() { ResetAfterDrill(); }
+};
+
 void RunDrill() {
     DrillScope scope;
     DrillScore    = 0;
@@ -280,9 +290,9 @@ void RunDrill() {
         WaitForAcceptedAnswer();
         if (DrillScore >= DrillGoal) StoreFinishedDrill();
     } while (!DrillFinished);
+    const IdleAfterDrill idle;
     ShowRecordsOfTheDrill();
     PlayDrillSound("THEEND");
-    ResetAfterDrill();
 }
 
 void TForm1::Timer1Timer(TObject*) {

@@ -1,5 +1,6 @@
-// The records tables' files: appending an entry, and the conversion of older
-// tables at start-up.
+// The records tables' files: appending an entry, the reset, and the conversion
+// of older tables at start-up. Every writer of a table holds the table's lock
+// file, and a table is replaced in one step, so readers see a whole table.
 #include <windows.h>
 
 #include <cstdio>
@@ -7,18 +8,115 @@
 
 #include "trainer/Unit1.h"
 #include "util/mysys.h"
-#include "vcl/dialogs.h"
 #include "vcl/files.h"
 
-// The table is gone and the copy back failed: the rewrite copy, which holds
-// every entry, takes the table's name; failing that, the user learns where
-// the entries are.
-void PutRewriteCopyInPlace(const AnsiString& copy, const AnsiString& table) {
-    if (MoveFileExW(ToWide(copy).c_str(), ToWide(table).c_str(), MOVEFILE_REPLACE_EXISTING)) return;
-    ShowMessage("Таблица рекордов не записана, все записи в файле: " + copy);
+namespace {
+
+// A file beside the table "<stem>.config": "<stem>" + extension.
+AnsiString BesideTable(const AnsiString& table, const char* extension) {
+    return table.substr(0, table.rfind('.')) + extension;
 }
 
-namespace {
+int LastErrorOr(int fallback) {
+    const DWORD error = GetLastError();
+    return error ? static_cast<int>(error) : fallback;
+}
+
+[[noreturn]] void FailTable(const char* what, const AnsiString& table, int code) {
+    throw ERecordsTableError("Не удалось " + AnsiString(what) + " таблицу рекордов " + table + ": " +
+                             FileErrorText(code));
+}
+
+[[noreturn]] void FailWrite(const AnsiString& table, int code) { FailTable("записать", table, code); }
+
+// The lock every writer of the table holds: "<stem>.lock" beside it.
+class TableLock : public FileLock {
+public:
+    explicit TableLock(const AnsiString& table) : FileLock(BesideTable(table, ".lock"), kRecordsLockWaitMs) {}
+};
+
+// The whole entries of a file, read in one block; a partial entry at its end is dropped.
+template <class Record>
+std::vector<Record> ReadWholeRecords(const AnsiString& path) {
+    RecordFile file(sizeof(Record));
+    file.Assign(path);
+    file.Reset(IoChecks::On);
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.Handle(), &size)) throw EInOutError(LastErrorOr(ERROR_READ_FAULT));
+    const auto count = static_cast<size_t>(size.QuadPart / static_cast<LONGLONG>(sizeof(Record)));
+    std::vector<Record> records;
+    records.reserve(count + 1);  // room for the entry an append adds
+    records.resize(count);
+    uint32_t done = 0;
+    if (!records.empty()) file.BlockRead(records.data(), static_cast<uint32_t>(records.size()), done, IoChecks::On);
+    records.resize(done);
+    file.Close(IoChecks::Off);
+    return records;
+}
+
+void WriteAll(RecordFile& file, const std::vector<RecordsEntry>& entries) {
+    uint32_t done = 0;
+    if (!entries.empty()) file.BlockWrite(entries.data(), static_cast<uint32_t>(entries.size()), done, IoChecks::On);
+}
+
+// Creates the file with the entries; given an open file, it takes that file's date.
+void WriteRecords(const AnsiString& path, const std::vector<RecordsEntry>& entries,
+                  const RecordFile* dateOf = nullptr) {
+    RecordFile file(sizeof(RecordsEntry));
+    file.Assign(path);
+    file.Rewrite(IoChecks::On);
+    WriteAll(file, entries);
+    if (dateOf) CopyLastWriteTime(*dateOf, file);
+    file.Close(IoChecks::On);
+}
+
+// Writes over the file in place when it exists, which costs a large file less
+// than emptying it first, and closes it.
+void OverwriteRecords(RecordFile& file, const std::vector<RecordsEntry>& entries) {
+    if (!file.Reset(IoChecks::Off)) file.Rewrite(IoChecks::On);
+    WriteAll(file, entries);
+    file.Truncate(IoChecks::On);
+    file.Close(IoChecks::On);
+}
+
+// Moves the work file over the table in one step; waits while a reader holds the table.
+void ReplaceTable(const AnsiString& work, const AnsiString& table) {
+    const std::wstring from = ToWide(work), to = ToWide(table);
+    if (!RetryWhileFileBusy(kRecordsLockWaitMs, [&] {
+            return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        }))
+        throw EInOutError(LastErrorOr(ERROR_ACCESS_DENIED));
+}
+
+// The work file beside the table, made by the writer, takes the table's place in one step.
+template <class MakeWork>
+void ReplaceThroughWorkFile(const AnsiString& table, MakeWork makeWork) {
+    const AnsiString work = BesideTable(table, ".tmp");
+    try {
+        makeWork(work);
+        ReplaceTable(work, table);
+    } catch (...) {
+        DeleteFileForce(work);
+        throw;
+    }
+}
+
+void PutTable(const AnsiString& table, const std::vector<RecordsEntry>& entries) {
+    ReplaceThroughWorkFile(table, [&](const AnsiString& work) { WriteRecords(work, entries); });
+}
+
+// The rewrite copy holds the table's entries and the new one; the table
+// becomes the same bytes with the copy's date.
+void RewriteWithEntry(const AnsiString& table, const RecordsEntry& entry) {
+    std::vector<RecordsEntry> entries = ReadWholeRecords<RecordsEntry>(table);
+    entries.push_back(entry);
+    RecordFile copy(sizeof(RecordsEntry));
+    copy.Assign(BesideTable(table, ".new"));
+    OverwriteRecords(copy, entries);
+    copy.Reset(IoChecks::On);  // reopened, so the date is the one the closed file keeps
+    ReplaceThroughWorkFile(table, [&](const AnsiString& work) { WriteRecords(work, entries, &copy); });
+    copy.Close(IoChecks::Off);
+}
 
 // The old entry's texts and numbers copied into the buffer, text by its length
 // byte and characters, so the bytes after a text keep what the buffer held.
@@ -35,41 +133,18 @@ void CopyOldEntry(const OldRecordsEntry& old, RecordsEntry& entry) {
     entry.Errors = 0;
 }
 
-void WriteEntries(RecordFile& file, const std::vector<RecordsEntry>& entries) {
-    for (const RecordsEntry& entry : entries) file.Write(&entry, IoChecks::On);
+std::vector<RecordsEntry> ConvertedEntries(const AnsiString& old) {
+    std::vector<RecordsEntry> entries;
+    RecordsEntry buffer{};
+    ForEachWholeRecord<OldRecordsEntry>(old, [&](const OldRecordsEntry& oldEntry) {
+        CopyOldEntry(oldEntry, buffer);
+        entries.push_back(buffer);
+    });
+    return entries;
 }
 
-void ReplaceFile(const AnsiString& from, const AnsiString& to) {
-    if (!MoveFileExW(ToWide(from).c_str(), ToWide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        throw EInOutError(static_cast<int>(GetLastError()));
-}
-
-// Writes the table's entries and then the new one to the rewrite copy, puts
-// the copy in the table's place and keeps the copy.
-void RewriteWithEntry(const AnsiString& table, const RecordsEntry& entry) {
-    const AnsiString copy = RecordsNewFile();
-    RecordFile from(sizeof(RecordsEntry)), to(sizeof(RecordsEntry));
-    from.Assign(table);
-    from.Reset(IoChecks::Off);
-    to.Assign(copy);
-    to.Rewrite(IoChecks::Off);
-    RecordsEntry buffer;
-    while (!from.Eof(IoChecks::On)) {
-        from.Read(&buffer, IoChecks::On);
-        to.Write(&buffer, IoChecks::On);
-    }
-    to.Write(&entry, IoChecks::On);
-    from.Close(IoChecks::Off);
-    to.Close(IoChecks::Off);
-    DeleteFileForce(table);
-    if (!CopyFileKeepDate(copy, table)) PutRewriteCopyInPlace(copy, table);
-}
-
-void CreateWithEntry(const AnsiString& table, const RecordsEntry& entry) {
-    RecordFile file(sizeof(RecordsEntry));
-    file.Assign(table);
-    if (file.Rewrite(IoChecks::Off)) file.Write(&entry, IoChecks::On);
-    file.Close(IoChecks::Off);
+bool MoveFileOnce(const AnsiString& from, const AnsiString& to) {
+    return MoveFileExW(ToWide(from).c_str(), ToWide(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
 }  // namespace
@@ -93,41 +168,51 @@ AnsiString EndTimeText(const SYSTEMTIME& time) {
 
 void AppendRecordsEntry(const RecordsEntry& entry) {
     const AnsiString table = RecordsFile();
-    if (FileExists(table))
-        RewriteWithEntry(table, entry);
-    else
-        CreateWithEntry(table, entry);
+    const TableLock lock(table);
+    if (!lock.Held()) FailWrite(table, lock.Error());
+    try {
+        if (FileExists(table))
+            RewriteWithEntry(table, entry);
+        else
+            PutTable(table, {entry});
+    } catch (const EInOutError& error) {
+        FailWrite(table, error.ErrorCode);
+    }
 }
 
-// The converted entries follow the entries of a current table of the same stem.
-// The new table is written beside it first, so a failure loses no entry of
-// either table and leaves the older table in place.
+void ResetRecordsTable() {
+    const AnsiString table = RecordsFile();
+    const TableLock lock(table);
+    if (!lock.Held()) FailTable("удалить", table, lock.Error());
+    DeleteFileForce(table);
+    const int error = LastErrorOr(ERROR_ACCESS_DENIED);
+    if (FileExists(table)) FailTable("удалить", table, error);
+}
+
+// The older table is read first (one that cannot be opened fails at its first
+// end test), then moved out of the "*.conf" pattern before the merge: once the
+// merged table stands, the older entries cannot be merged a second time, even
+// when their file cannot be deleted. A failed merge moves it back.
 void ConvertOldRecords(const AnsiString& folder, const AnsiString& fileName) {
-    AnsiString stem    = FileNameStem(fileName);
-    AnsiString old     = folder + fileName;
-    AnsiString current = folder + stem + ".config";
-    AnsiString work    = folder + stem + ".converting";
+    const AnsiString stem    = FileNameStem(fileName);
+    const AnsiString old     = folder + fileName;
+    const AnsiString current = folder + stem + ".config";
+    const AnsiString merging = folder + stem + ".merging";
 
+    const TableLock lock(current);
+    if (!lock.Held()) throw EInOutError(lock.Error());
+    if (!FileExists(old)) return;  // converted meanwhile by another trainer
+    const std::vector<RecordsEntry> converted = ConvertedEntries(old);
     std::vector<RecordsEntry> entries;
-    if (FileExists(current))
-        ForEachWholeRecord<RecordsEntry>(current, [&](const RecordsEntry& entry) { entries.push_back(entry); });
-    RecordsEntry buffer{};
-    ForEachWholeRecord<OldRecordsEntry>(old, [&](const OldRecordsEntry& oldEntry) {
-        CopyOldEntry(oldEntry, buffer);
-        entries.push_back(buffer);
-    });
+    if (FileExists(current)) entries = ReadWholeRecords<RecordsEntry>(current);
+    entries.insert(entries.end(), converted.begin(), converted.end());
 
-    RecordFile workFile(sizeof(RecordsEntry));
-    workFile.Assign(work);
+    if (!MoveFileOnce(old, merging)) throw EInOutError(LastErrorOr(ERROR_ACCESS_DENIED));
     try {
-        workFile.Rewrite(IoChecks::On);
-        WriteEntries(workFile, entries);
-        workFile.Close(IoChecks::On);
-        ReplaceFile(work, current);
+        PutTable(current, entries);
     } catch (...) {
-        workFile.Close(IoChecks::Off);
-        DeleteFileForce(work);
+        MoveFileOnce(merging, old);
         throw;
     }
-    if (FileExists(current)) DeleteFileForce(old);
+    DeleteFileForce(merging);
 }

@@ -143,7 +143,12 @@ void TForm9::Button4Click(TObject*) {
 
 void TForm9::Button6Click(TObject*) {
     if (!Confirmed("Сбросить таблицу рекордов?", MB_ICONWARNING | MB_DEFBUTTON2)) return;
-    DeleteFileForce(RecordsFile());
+    try {
+        ResetRecordsTable();
+    } catch (const ERecordsTableError& error) {
+        ShowMessage(error.Message());
+        return;
+    }
     ShowMessage("Таблица рекордов сброшена");
 }
 

@@ -142,6 +142,8 @@ bool ToEvenSecond(const FILETIME& time, FILETIME& truncated) {
            DosDateTimeToFileTime(dosDate, dosTime, &local) && LocalFileTimeToFileTime(&local, &truncated);
 }
 
+}  // namespace
+
 // A date that cannot be read or set leaves the copy as it is and does not fail it.
 void CopyLastWriteTime(const RecordFile& source, const RecordFile& target) {
     FILETIME written, truncated;
@@ -149,8 +151,6 @@ void CopyLastWriteTime(const RecordFile& source, const RecordFile& target) {
         SetFileTime(target.Handle(), nullptr, nullptr, &truncated);
     }
 }
-
-}  // namespace
 
 void InitProgramFolder() { ProgramFolder = WithTrailingBackslash(FolderPart(ModuleFileName())); }
 

@@ -41,6 +41,11 @@ void DeleteFileForce(const AnsiString& file);
 // source's last-write time (to the even second); true on success.
 bool CopyFileKeepDate(const AnsiString& source, const AnsiString& target);
 
+// Gives the open target the open source's last-write time, to the even second
+// of the file-date form, as CopyFileKeepDate does; a date that cannot be read
+// or set is left as it is.
+void CopyLastWriteTime(const RecordFile& source, const RecordFile& target);
+
 void SetFileModeReadOnly();
 void SetFileModeReadWrite();
 

@@ -2,13 +2,18 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstring>
+
 int FileOpenMode = 2;
 
 namespace {
 
-constexpr int kReadPastEnd = 38;
-constexpr int kDiskFull    = 101;
-constexpr DWORD kShareMode = FILE_SHARE_READ | FILE_SHARE_WRITE;
+constexpr int kReadPastEnd       = 38;
+constexpr int kDiskFull          = 101;
+constexpr DWORD kShareMode       = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr size_t kReadAheadBytes = 64 * 1024;
+constexpr DWORD kRetryPauseMs    = 20;
 
 int LastWindowsError() { return static_cast<int>(GetLastError()); }
 
@@ -35,6 +40,8 @@ bool RecordFile::Open(uint32_t access, uint32_t disposition, IoChecks checks) {
     // An open file is closed first, as the platform does.
     if (IsOpen()) CloseHandle(handle_);
     handle_ = nullptr;
+    readAhead_.clear();
+    readAt_ = 0;
     HANDLE handle =
         CreateFileW(ToWide(path_).c_str(), access, kShareMode, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return Fail(LastWindowsError(), checks);
@@ -43,9 +50,39 @@ bool RecordFile::Open(uint32_t access, uint32_t disposition, IoChecks checks) {
 }
 
 bool RecordFile::Read(void* record, IoChecks checks) {
-    uint32_t done = 0;
-    if (!BlockRead(record, 1, done, checks)) return false;
-    return done == 1 ? Succeed() : Fail(kReadPastEnd, checks);
+    if (ReadAhead() < recordSize_ && !FillReadAhead(checks)) return false;
+    if (ReadAhead() < recordSize_) {
+        readAhead_.clear();
+        readAt_ = 0;
+        return Fail(kReadPastEnd, checks);
+    }
+    std::memcpy(record, readAhead_.data() + readAt_, recordSize_);
+    readAt_ += recordSize_;
+    return Succeed();
+}
+
+// Keeps the bytes not taken yet and reads the next block after them.
+bool RecordFile::FillReadAhead(IoChecks checks) {
+    if (!IsOpen()) return Fail(kFileNotOpen, checks);
+    readAhead_.erase(readAhead_.begin(), readAhead_.begin() + static_cast<ptrdiff_t>(readAt_));
+    readAt_           = 0;
+    const size_t kept = readAhead_.size();
+    readAhead_.resize(kept + std::max(kReadAheadBytes, recordSize_));
+    DWORD bytes = 0;
+    const BOOL ok =
+        ReadFile(handle_, readAhead_.data() + kept, static_cast<DWORD>(readAhead_.size() - kept), &bytes, nullptr);
+    readAhead_.resize(kept + (ok ? bytes : 0));
+    return ok ? true : Fail(LastWindowsError(), checks);
+}
+
+void RecordFile::DropReadAhead() {
+    if (ReadAhead() > 0) {
+        LARGE_INTEGER back;
+        back.QuadPart = -static_cast<LONGLONG>(ReadAhead());
+        SetFilePointerEx(handle_, back, nullptr, FILE_CURRENT);
+    }
+    readAhead_.clear();
+    readAt_ = 0;
 }
 
 bool RecordFile::Write(const void* record, IoChecks checks) {
@@ -56,6 +93,7 @@ bool RecordFile::Write(const void* record, IoChecks checks) {
 bool RecordFile::BlockRead(void* buffer, uint32_t count, uint32_t& done, IoChecks checks) {
     done = 0;
     if (!IsOpen()) return Fail(kFileNotOpen, checks);
+    DropReadAhead();
     DWORD bytes = 0;
     if (!ReadFile(handle_, buffer, ByteCount(count), &bytes, nullptr)) return Fail(LastWindowsError(), checks);
     done = static_cast<uint32_t>(bytes / recordSize_);
@@ -65,6 +103,7 @@ bool RecordFile::BlockRead(void* buffer, uint32_t count, uint32_t& done, IoCheck
 bool RecordFile::BlockWrite(const void* buffer, uint32_t count, uint32_t& done, IoChecks checks) {
     done = 0;
     if (!IsOpen()) return Fail(kFileNotOpen, checks);
+    DropReadAhead();
     DWORD bytes           = 0;
     const uint32_t wanted = ByteCount(count);
     if (!WriteFile(handle_, buffer, wanted, &bytes, nullptr)) return Fail(LastWindowsError(), checks);
@@ -77,6 +116,10 @@ bool RecordFile::Eof(IoChecks checks) {
         Fail(kFileNotOpen, checks);
         return true;
     }
+    if (ReadAhead() >= recordSize_) {  // a whole record is read already
+        Succeed();
+        return false;
+    }
     LARGE_INTEGER size, position;
     const LARGE_INTEGER noMove{};
     if (!GetFileSizeEx(handle_, &size) || !SetFilePointerEx(handle_, noMove, &position, FILE_CURRENT)) {
@@ -85,13 +128,22 @@ bool RecordFile::Eof(IoChecks checks) {
     }
     Succeed();
     // Only whole records count: a partial one at the end is never read.
-    return position.QuadPart / recordSize_ >= size.QuadPart / recordSize_;
+    const LONGLONG taken = position.QuadPart - static_cast<LONGLONG>(ReadAhead());
+    return taken / static_cast<LONGLONG>(recordSize_) >= size.QuadPart / static_cast<LONGLONG>(recordSize_);
+}
+
+bool RecordFile::Truncate(IoChecks checks) {
+    if (!IsOpen()) return Fail(kFileNotOpen, checks);
+    DropReadAhead();
+    return SetEndOfFile(handle_) ? Succeed() : Fail(LastWindowsError(), checks);
 }
 
 bool RecordFile::Close(IoChecks checks) {
     if (!IsOpen()) return Fail(kFileNotOpen, checks);
     const BOOL closed = CloseHandle(handle_);
     handle_           = nullptr;
+    readAhead_.clear();
+    readAt_ = 0;
     return closed ? Succeed() : Fail(LastWindowsError(), checks);
 }
 
@@ -107,3 +159,44 @@ bool RecordFile::Succeed() {
     lastError_ = 0;
     return true;
 }
+
+AnsiString FileErrorText(int code) {
+    if (code == kDiskFull) return "на диске нет места";
+    if (code == kFileNotOpen) return "файл не открыт";
+    wchar_t* text = nullptr;
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                   static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring message = text ? text : L"";
+    LocalFree(text);
+    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
+        message.pop_back();
+    return message.empty() ? "ошибка " + IntToStr(code) : FromWide(message);
+}
+
+bool RetryWhileFileBusy(uint32_t waitMs, const std::function<bool()>& attempt) {
+    const ULONGLONG end = GetTickCount64() + waitMs;
+    for (;;) {
+        if (attempt()) return true;
+        const DWORD error = GetLastError();
+        const bool busy =
+            error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;
+        if (!busy || GetTickCount64() >= end) return false;
+        Sleep(kRetryPauseMs);
+    }
+}
+
+FileLock::FileLock(const AnsiString& path, uint32_t waitMs) : handle_(INVALID_HANDLE_VALUE) {
+    const std::wstring widePath = ToWide(path);
+    RetryWhileFileBusy(waitMs, [&] {
+        handle_ = CreateFileW(widePath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+        return handle_ != INVALID_HANDLE_VALUE;
+    });
+    if (!Held()) error_ = LastWindowsError();
+}
+
+FileLock::~FileLock() {
+    if (Held()) CloseHandle(handle_);
+}
+
+bool FileLock::Held() const { return handle_ != INVALID_HANDLE_VALUE; }

@@ -309,6 +309,37 @@ TEST_F(DrillTest, DrillToTheGoalEndsInTheRecordsTable) {
     EXPECT_EQ("pupil", Form11->StringGrid1->Cell(1, 1));
 }
 
+// Another program holds the table open without sharing: the append and the
+// records window fail, the drill still counts and the main window is idle again.
+TEST_F(DrillTest, FailedAppendIsToldAndTheWindowReturnsToIdle) {
+    LogInPupil();
+    const AnsiString table = folder_.File("20record.config");
+    WriteWholeFile(table, AnsiString(780, 'r'));
+    HANDLE holder = CreateFileW(ToWide(table).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, holder);
+    boxes_.Answer(IDOK, AnsiString("1"));
+    Pupil pupil({AnswerRight()});
+    EXPECT_THROW(Form1->N7Click(Form1->N7), EInOutError);  // the records window cannot read the table
+    CloseHandle(holder);
+
+    const AnsiString told   = boxes_.Texts().back();
+    const AnsiString prefix = "Не удалось записать таблицу рекордов " + table + ": ";
+    EXPECT_EQ(prefix, told.substr(0, prefix.size()));
+    EXPECT_GT(told.size(), prefix.size());
+    EXPECT_EQ(AnsiString(780, 'r'), ReadWholeFile(table));
+    EXPECT_EQ(101, CurrentProfile.TotalScore);
+    AnsiString profile = ReadWholeFile(folder_.File("pupil.vorkel"));
+    ASSERT_EQ(468u, profile.size());
+    int32_t totalScore;
+    std::memcpy(&totalScore, profile.data() + 464, 4);
+    EXPECT_EQ(101, totalScore);
+    for (TMenuItem* top : {Form1->N1, Form1->N2, Form1->N4}) EXPECT_TRUE(top->Enabled()) << top->Name();
+    EXPECT_FALSE(Form1->Edit1->Enabled());
+    EXPECT_FALSE(Form1->Button11->Enabled());
+    EXPECT_EQ("?", Form1->StaticText1->Caption());
+    EXPECT_EQ(0, DrillScore);
+}
+
 TEST_F(DrillTest, PauseComesAfterTheCorrection) {
     LogInPupil();
     boxes_.Answer(IDOK, AnsiString("1"));

@@ -303,6 +303,23 @@ TEST_F(ServiceTest, RecordsResetDeletesOnlyTheCurrentRangesTable) {
     }
 }
 
+TEST_F(ServiceTest, RecordsResetThatCannotDeleteTheTableSaysSo) {
+    const AnsiString table = folder_.File("20record.config");
+    WriteWholeFile(table, "x");
+    HANDLE reader = CreateFileW(ToWide(table).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, reader);
+    Form9->Button6Click(Form9->Button6);
+    CloseHandle(reader);
+    const std::vector<AnsiString> texts = boxes_.Texts();
+    ASSERT_EQ(2u, texts.size());
+    EXPECT_EQ("Сбросить таблицу рекордов?", texts[0]);
+    const AnsiString prefix = "Не удалось удалить таблицу рекордов " + table + ": ";
+    EXPECT_EQ(prefix, texts[1].substr(0, prefix.size()));
+    EXPECT_GT(texts[1].size(), prefix.size());
+    EXPECT_EQ("x", ReadWholeFile(table));
+}
+
 TEST_F(ServiceTest, SummaryRowsFollowTheListAndLeaveNoRowOver) {
     const TStringGrid* grid = Form10->StringGrid1;
     ASSERT_EQ(5, grid->ColCount());

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -353,6 +354,82 @@ TEST_F(DrillTest, MainWindowClosedDuringADrillEndsTheProgramOnlyAfterIt) {
     EXPECT_EQ(stored[0].nick, kPupil.nick);
     EXPECT_EQ(stored[0].score, 1);
     EXPECT_EQ(ReadProfileTotals(ProfileFile()).score, 1);
+}
+
+// Another program holds the table open without sharing: the append and the
+// records window fail and say so, the drill still counts, the window is idle
+// and the next drill can start.
+TEST_F(DrillTest, FailedAppendIsToldAndTheDrillStillCounts) {
+    const AnsiString earlier = EntryBytes({"Ann", "Анна", 1, 30, "01-09-2023 10:15:00", 0});
+    WriteWholeFile(RecordsTable(), earlier);
+    TrainerProcess trainer(folder_.Path());
+    HWND mainWindow = trainer.WaitForMainWindow();
+    LogInWithTotals(trainer, mainWindow, {100, 40});
+    const DrillWindow drill(trainer, mainWindow);
+    drill.Start("1");
+    HANDLE holder = CreateFileW(ToWide(RecordsTable()).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    drill.Answer(drill.RightAnswer(), Input::Keypad);
+
+    const MessageBoxView told = trainer.WaitForMessageBox(10000);
+    const AnsiString prefix = "Не удалось записать таблицу рекордов " + RecordsTable() + ": ";
+    EXPECT_EQ(told.text.substr(0, prefix.size()), prefix);
+    EXPECT_GT(told.text.size(), prefix.size()) << "no reason given";
+    PressDialogButton(told, IDOK);
+    const MessageBoxView unread = trainer.WaitForMessageBox();
+    EXPECT_EQ(unread.text.substr(0, 9), "I/O error") << unread.text;
+    PressDialogButton(unread, IDOK);
+    CloseHandle(holder);
+
+    ASSERT_TRUE(WaitForText(drill.Part("StaticText1"), "?")) << "the main window is not reset after the drill";
+    EXPECT_FALSE(IsWindowEnabled(drill.Part("Edit1")));
+    EXPECT_FALSE(IsWindowEnabled(drill.Part("Button11")));
+    const ProfileTotals totals = ReadProfileTotals(ProfileFile());
+    EXPECT_EQ(totals.score, 41);
+    EXPECT_GE(totals.seconds, 100);
+    EXPECT_EQ(ReadWholeFile(RecordsTable()), earlier);
+
+    drill.Start("1");
+    drill.Answer(drill.RightAnswer(), Input::Keypad);
+    trainer.WaitForWindow(kRecordsCaption);
+    ASSERT_TRUE(WaitForText(drill.Part("StaticText1"), "?"));
+    EXPECT_EQ(EntriesOf(ReadWholeFile(RecordsTable())).size(), 2u) << "the table takes the next drill";
+    CloseAndExpectCleanExit(trainer, mainWindow);
+}
+
+// Two trainers of one class share the user folder and finish their drills at
+// the same moment, again and again: every entry lands once, none is lost.
+TEST_F(DrillTest, TwoTrainersFinishingAtOnceKeepEveryEntry) {
+    const Pupil pupils[] = {{"Ира", "1", "Ирина"}, {"Оля", "2", "Ольга"}};
+    const Entry earlier{"Ann", "Анна", 1, 30, "01-09-2023 10:15:00", 0};
+    WriteWholeFile(RecordsTable(), EntryBytes(earlier));
+    WriteSettingString("PathUser", folder_.Path());
+    TempFolder programFolders[2];
+    std::vector<std::unique_ptr<TrainerProcess>> trainers;
+    std::vector<DrillWindow> drills;
+    for (int t = 0; t < 2; ++t) {
+        trainers.push_back(std::make_unique<TrainerProcess>(programFolders[t].Path()));
+        HWND mainWindow = trainers[t]->WaitForMainWindow();
+        CreatePupil(*trainers[t], mainWindow, pupils[t]);
+        LogIn(*trainers[t], mainWindow, pupils[t].nick, pupils[t].password);
+        drills.emplace_back(*trainers[t], mainWindow);
+    }
+    constexpr int kRounds = 4;
+    for (int round = 0; round < kRounds; ++round) {
+        for (const DrillWindow& drill : drills) drill.Start("1");
+        for (const DrillWindow& drill : drills) drill.TypeOnKeypad(drill.RightAnswer());
+        for (const DrillWindow& drill : drills) ClickButton(drill.Part("Button11"));
+        for (const DrillWindow& drill : drills)
+            ASSERT_TRUE(WaitForText(drill.Part("StaticText1"), "?", 15000)) << "round " << round;
+    }
+
+    const std::vector<Entry> stored = EntriesOf(ReadWholeFile(RecordsTable()));
+    ASSERT_EQ(stored.size(), 1u + 2 * kRounds);
+    EXPECT_EQ(stored[0], earlier);
+    std::map<AnsiString, int> drillsOf;
+    for (size_t i = 1; i < stored.size(); ++i) ++drillsOf[stored[i].nick];
+    EXPECT_EQ(drillsOf, (std::map<AnsiString, int>{{pupils[0].nick, kRounds}, {pupils[1].nick, kRounds}}));
+    for (int t = 0; t < 2; ++t) EXPECT_FALSE(trainers[t]->MessageBoxOpen()) << "trainer " << t;
 }
 
 }  // namespace

@@ -335,13 +335,43 @@ TEST_F(RecordFileTest, BlockWriteCountsRecords) {
     EXPECT_EQ(ReadWholeFile(path_), "abcdef");
 }
 
-TEST_F(RecordFileTest, OpenFileLetsOthersReadAndWrite) {
+// Records read ahead in a block still leave writes, block reads and the cut
+// at the record reached.
+TEST_F(RecordFileTest, ReadAheadKeepsThePositionOfTheRecordsRead) {
+    WritePairs({{1, 2}, {3, 4}, {5, 6}, {7, 8}});
+    RecordFile file(sizeof(Pair));
+    file.Assign(path_);
+    ASSERT_TRUE(file.Reset(IoChecks::On));
+    Pair pair{};
+    ASSERT_TRUE(file.Read(&pair, IoChecks::On));
+    EXPECT_FALSE(file.Eof(IoChecks::On));
+    const Pair replaced{9, 10};
+    ASSERT_TRUE(file.Write(&replaced, IoChecks::On));
+    uint32_t done = 0;
+    ASSERT_TRUE(file.BlockRead(&pair, 1, done, IoChecks::On));
+    EXPECT_EQ(pair.first, 5);
+    ASSERT_TRUE(file.Read(&pair, IoChecks::On));
+    EXPECT_EQ(pair.first, 7);
+    EXPECT_TRUE(file.Eof(IoChecks::On));
+    ASSERT_TRUE(file.Close(IoChecks::On));
+
+    ASSERT_TRUE(file.Reset(IoChecks::On));
+    ASSERT_TRUE(file.Read(&pair, IoChecks::On));
+    ASSERT_TRUE(file.Read(&pair, IoChecks::On));
+    EXPECT_EQ(pair.first, 9);
+    ASSERT_TRUE(file.Truncate(IoChecks::On));
+    ASSERT_TRUE(file.Close(IoChecks::On));
+    EXPECT_EQ(FileSizeAt(path_), 16);
+}
+
+TEST_F(RecordFileTest, OpenFileLetsOthersReadWriteAndDelete) {
     WritePairs({{1, 2}});
     RecordFile file(sizeof(Pair));
     file.Assign(path_);
     ASSERT_TRUE(file.Reset(IoChecks::On));
-    HANDLE other = CreateFileW(ToWide(path_).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                               nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE other =
+        CreateFileW(ToWide(path_).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
     EXPECT_NE(other, INVALID_HANDLE_VALUE);
     if (other != INVALID_HANDLE_VALUE) CloseHandle(other);
 }
