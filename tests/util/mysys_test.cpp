@@ -217,6 +217,28 @@ TEST_F(FindFilesTest, RelativeFolderGivesFullPaths) {
     EXPECT_EQ(CurrentFolder(), temp_.File("sub\\"));
 }
 
+// A relative folder is read against the current one once, not again after each descent.
+TEST_F(FindFilesTest, RelativeFolderWithDescentListsEveryFile) {
+    const AnsiString top = temp_.File("top\\");
+    MakeFolder(top);
+    for (const char* sub : {"one", "two"}) {
+        MakeFolder(top + sub);
+        WriteWholeFile(top + sub + "\\in.vorkel", sub);
+    }
+    WriteWholeFile(top + "a.vorkel", "a");
+    WriteWholeFile(top + "z.vorkel", "z");
+    const std::vector<AnsiString> all = {top + "a.vorkel", top + "one\\in.vorkel", top + "two\\in.vorkel",
+                                         top + "z.vorkel"};
+    const TextCase cases[]            = {{"", "top"}, {"top", "."}, {"", ".\\top\\one\\..\\"}};
+    for (const auto& [current, folder] : cases) {
+        ASSERT_TRUE(SetCurrentDirectoryW(ToWide(temp_.File(current)).c_str())) << current;
+        std::vector<AnsiString> list;
+        EXPECT_NO_THROW(FindFilesByMask("*.vorkel", folder, true, list)) << folder;
+        EXPECT_EQ(Sorted(list), all) << folder;
+        EXPECT_EQ(CurrentFolder(), top) << folder;
+    }
+}
+
 TEST_F(FindFilesTest, IllFormedMaskRaisesTheMaskError) {
     std::vector<AnsiString> list;
     EXPECT_THROW(FindFilesByMask("*.[vorkel", temp_.Path(), false, list), EMaskException);
