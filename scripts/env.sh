@@ -21,8 +21,17 @@ start_wine() {
         wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f </dev/null >/dev/null 2>&1
         wineserver -w
     fi
+    link_caption_font
     wineserver -p
     wine wineboot </dev/null >/dev/null 2>&1
+}
+
+# Wine draws the caption buttons with the symbol font Marlett. This Wine looks
+# for its own fonts in a folder that does not exist ("<data dir>\../fonts"), so
+# without Marlett in the prefix the buttons show the letters "0", "1" and "r".
+# Every start links it, so that prefixes made before get it too.
+link_caption_font() {
+    ln -sfn /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/marlett.ttf"
 }
 
 stop_wine() {

@@ -177,7 +177,8 @@ bool ForceFolderPath(const AnsiString& path) {
 
 void FindFilesByMask(const AnsiString& mask, const AnsiString& folder, bool recurse, std::vector<AnsiString>& list) {
     if (folder.empty()) return;
-    const AnsiString here = EndedWithBackslash(folder);
+    // The full path: a relative one would be read against the subfolder after a descent.
+    const AnsiString here = FullPathOf(EndedWithBackslash(folder));
     if (!SetCurrentDirectoryW(ToWide(here).c_str())) return;
     WIN32_FIND_DATAW entry;
     DirectoryListing listing(entry);

@@ -28,7 +28,8 @@ bool ForceFolderPath(const AnsiString& path);
 
 // Appends the full path of every file of the folder whose name fits the mask
 // ("*.*" takes every file), descending into subfolders when recurse is set.
-// Leaves the process's current directory at the folder.
+// Leaves the process's current directory at the folder; a relative folder is
+// taken against the current directory on entry.
 void FindFilesByMask(const AnsiString& mask, const AnsiString& folder, bool recurse, std::vector<AnsiString>& list);
 
 // The file name without folder and extension.

@@ -47,6 +47,35 @@ private:
     TTimer timer_{"Pupil", 30};
 };
 
+// Notes, for every pause box, whether the drill's clock ran while it was up:
+// read as the box goes, before the pause's answer is acted on.
+class PauseBoxClock {
+public:
+    PauseBoxClock() : hook_(SetWindowsHookExW(WH_CBT, Hook, nullptr, GetCurrentThreadId())) { active_ = this; }
+    ~PauseBoxClock() {
+        UnhookWindowsHookEx(hook_);
+        active_ = nullptr;
+    }
+    PauseBoxClock(const PauseBoxClock&)            = delete;
+    PauseBoxClock& operator=(const PauseBoxClock&) = delete;
+
+    const std::vector<bool>& Running() const { return running_; }
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HCBT_DESTROYWND && active_) {
+            wchar_t caption[16] = {};
+            GetWindowTextW(reinterpret_cast<HWND>(wParam), caption, 16);
+            if (FromWide(caption) == "ПАУЗА") active_->running_.push_back(Form1->Timer1->Enabled());
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static inline PauseBoxClock* active_ = nullptr;
+    HHOOK hook_;
+    std::vector<bool> running_;
+};
+
 std::function<void()> AnswerRight() {
     return [] { Enter(IntToStr(ShownResult())); };
 }
@@ -205,14 +234,16 @@ TEST_F(DrillTest, WrongAnswerMustBeCorrected) {
 
 TEST_F(DrillTest, AJudgedExampleIsNotJudgedAgain) {
     ShowExample(2, true, 2);
-    Form1->Button12Click(Form1->Button12);
-    // The pupil presses Enter again while the right answer's events are handled.
-    PostMessageW(Form1->Edit1->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"4"));
-    PostMessageW(Form1->Button11->Handle(), BM_CLICK, 0, 0);
+    Form1->Edit1->SetEnabled(true);
     Form1->Button11->SetEnabled(true);
+    // The pupil types the answer again and presses Enter while the right answer's events are handled.
+    PostMessageW(Form1->Edit1->Handle(), WM_CHAR, '4', 0);
+    PostMessageW(Form1->Button11->Handle(), BM_CLICK, 0, 0);
     Enter("4");
+    EXPECT_EQ("4", Form1->Edit1->Text()) << "the second answer reached the box";
     EXPECT_EQ(1, DrillScore);
     EXPECT_EQ("+1", Form1->StaticText8->Caption());
+    Form1->Edit1->SetEnabled(false);
     Form1->Button11->SetEnabled(false);
 }
 
@@ -353,6 +384,18 @@ TEST_F(DrillTest, PauseComesAfterTheCorrection) {
     EXPECT_EQ("Решите текущий пример и немного отдохнем", *(pause - 1));
     EXPECT_FALSE(PauseRequested);
     EXPECT_EQ("1", Form1->StaticText8->Caption());
+}
+
+TEST_F(DrillTest, ClockStandsStillWhileThePauseBoxIsUp) {
+    LogInPupil();
+    boxes_.Answer(IDOK, AnsiString("2"));
+    PauseBoxClock clockDuringPause;
+    bool clockAfterPause = false;
+    Pupil pupil({[] { Form1->Button10Click(Form1->Button10); }, AnswerRight(),
+                 [&] { clockAfterPause = Form1->Timer1->Enabled(); }, AnswerRight()});
+    Form1->N7Click(Form1->N7);
+    EXPECT_EQ(std::vector<bool>{false}, clockDuringPause.Running());
+    EXPECT_TRUE(clockAfterPause) << "OK lets the clock run again";
 }
 
 TEST_F(DrillTest, LoginIsRefusedWhileADrillRuns) {

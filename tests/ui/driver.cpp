@@ -150,17 +150,20 @@ HWND Control(HWND form, const AnsiString& name) {
     return control;
 }
 
+// The text may grow between asking its length and reading it (a clock going
+// from "-" to "0:00:01"): only a read that leaves room to spare is whole.
 AnsiString ReadText(HWND window) {
     DWORD_PTR length = 0;
     if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &length))
         throw DriverError("cannot read the text length of " + ComponentName(window));
-    std::wstring text(length + 1, L'\0');
-    DWORD_PTR copied = 0;
-    if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
-                             kSendTimeoutMs, &copied))
-        throw DriverError("cannot read the text of " + ComponentName(window));
-    text.resize(copied);
-    return FromWide(text);
+    for (size_t capacity = length + 2;; capacity *= 2) {
+        std::wstring text(capacity, L'\0');
+        DWORD_PTR copied = 0;
+        if (!SendMessageTimeoutW(window, WM_GETTEXT, capacity, reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                                 kSendTimeoutMs, &copied))
+            throw DriverError("cannot read the text of " + ComponentName(window));
+        if (copied + 1 < capacity) return FromWide(text.substr(0, copied));
+    }
 }
 
 void SetText(HWND window, const AnsiString& text) {

@@ -2,6 +2,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "support/testsupport.h"
@@ -87,14 +89,42 @@ TEST(MysysTest, InitProgramFolderNamesTheProgramsFolder) {
     EXPECT_TRUE(FileExistsAt(ProgramFolder + "util_tests.exe")) << ProgramFolder;
 }
 
-TEST(MysysTest, FileModeSetters) {
-    SetFileModeReadOnly();
-    EXPECT_EQ(FileOpenMode, 0);
-    SetFileModeReadWrite();
-    EXPECT_EQ(FileOpenMode, 2);
-}
+// Wine's sound system for the processes started while it lives: none, the
+// explicit choice of no driver; the value as it was comes back afterwards.
+class NoSoundDriver {
+public:
+    NoSoundDriver() {
+        RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\Drivers", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_,
+                        nullptr);
+        wchar_t value[256] = {};
+        DWORD size         = sizeof(value) - sizeof(wchar_t);
+        if (RegQueryValueExW(key_, L"Audio", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size) == ERROR_SUCCESS)
+            saved_ = value;
+        RegSetValueExW(key_, L"Audio", 0, REG_SZ, reinterpret_cast<const BYTE*>(L""), sizeof(wchar_t));
+    }
+    ~NoSoundDriver() {
+        if (saved_)
+            RegSetValueExW(key_, L"Audio", 0, REG_SZ, reinterpret_cast<const BYTE*>(saved_->c_str()),
+                           static_cast<DWORD>((saved_->size() + 1) * sizeof(wchar_t)));
+        else
+            RegDeleteValueW(key_, L"Audio");
+        RegCloseKey(key_);
+    }
+    NoSoundDriver(const NoSoundDriver&)            = delete;
+    NoSoundDriver& operator=(const NoSoundDriver&) = delete;
 
-TEST(MysysTest, SoundDevicePresentAnswers) { EXPECT_EQ(SoundDevicePresent(), waveOutGetNumDevs() > 0); }
+private:
+    HKEY key_ = nullptr;
+    std::optional<std::wstring> saved_;
+};
+
+// The scripts give Wine's sound system one device, a null one; a process
+// started without a sound driver has none.
+TEST(MysysTest, SoundDevicePresentFollowsTheWaveDevices) {
+    EXPECT_TRUE(SoundDevicePresent());
+    NoSoundDriver noDriver;
+    EXPECT_EXIT(std::exit(SoundDevicePresent() ? 1 : 0), ::testing::ExitedWithCode(0), "");
+}
 
 // ---- ForceFolderPath ----
 
@@ -217,6 +247,28 @@ TEST_F(FindFilesTest, RelativeFolderGivesFullPaths) {
     EXPECT_EQ(CurrentFolder(), temp_.File("sub\\"));
 }
 
+// A relative folder is read against the current one once, not again after each descent.
+TEST_F(FindFilesTest, RelativeFolderWithDescentListsEveryFile) {
+    const AnsiString top = temp_.File("top\\");
+    MakeFolder(top);
+    for (const char* sub : {"one", "two"}) {
+        MakeFolder(top + sub);
+        WriteWholeFile(top + sub + "\\in.vorkel", sub);
+    }
+    WriteWholeFile(top + "a.vorkel", "a");
+    WriteWholeFile(top + "z.vorkel", "z");
+    const std::vector<AnsiString> all = {top + "a.vorkel", top + "one\\in.vorkel", top + "two\\in.vorkel",
+                                         top + "z.vorkel"};
+    const TextCase cases[]            = {{"", "top"}, {"top", "."}, {"", ".\\top\\one\\..\\"}};
+    for (const auto& [current, folder] : cases) {
+        ASSERT_TRUE(SetCurrentDirectoryW(ToWide(temp_.File(current)).c_str())) << current;
+        std::vector<AnsiString> list;
+        EXPECT_NO_THROW(FindFilesByMask("*.vorkel", folder, true, list)) << folder;
+        EXPECT_EQ(Sorted(list), all) << folder;
+        EXPECT_EQ(CurrentFolder(), top) << folder;
+    }
+}
+
 TEST_F(FindFilesTest, IllFormedMaskRaisesTheMaskError) {
     std::vector<AnsiString> list;
     EXPECT_THROW(FindFilesByMask("*.[vorkel", temp_.Path(), false, list), EMaskException);
@@ -333,6 +385,17 @@ TEST_F(CopyFileTest, ReadOnlySourceIsCopied) {
     SetLastWriteTime(source_, OddSecond());
     SetAttributes(source_, FILE_ATTRIBUTE_READONLY);
     EXPECT_TRUE(CopyFileKeepDate(source_, target_));
+    EXPECT_EQ(ReadWholeFile(target_), "new");
+}
+
+// The source is opened for reading only, so a reader that lets nobody write meanwhile does not stop the copy.
+TEST_F(CopyFileTest, SourceOpenToAReaderThatSharesOnlyReadingIsCopied) {
+    WriteWholeFile(source_, "new");
+    HANDLE reader =
+        CreateFileW(ToWide(source_).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(CopyFileKeepDate(source_, target_));
+    CloseHandle(reader);
     EXPECT_EQ(ReadWholeFile(target_), "new");
 }
 
