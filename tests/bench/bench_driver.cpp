@@ -115,8 +115,9 @@ void AwaitDrawn(const std::vector<HWND>& windows) {
 
 // The window's text, waiting as long as the timed step may last for a busy program.
 AnsiString TextWaiting(HWND window) {
-    std::wstring text(256, L'\0');
-    DWORD_PTR copied = 0;
+    DWORD_PTR length = 0, copied = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, timeoutMs, &length)) throw Timeout{};
+    std::wstring text(length + 1, L'\0');
     if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_NORMAL,
                              timeoutMs, &copied))
         throw Timeout{};
@@ -128,7 +129,13 @@ void AwaitSetup(const std::function<bool()>& condition, const char* what) {
     if (!Poll(condition, kSetupMs)) throw DriverError(AnsiString("the trainer did not get ready: ") + what);
 }
 
-int GridRows(HWND grid) { return static_cast<int>(GridCells(grid).size()); }
+// The grid's text has one line per row; a large one takes the program a while to write.
+int GridRows(HWND grid) {
+    const AnsiString text = TextWaiting(grid);
+    int rows              = 1;
+    for (size_t at = 0; (at = text.find("\r\n", at)) != AnsiString::npos; at += 2) ++rows;
+    return rows;
+}
 
 void ExpectGridRows(HWND grid, int rows) {
     const int shown = GridRows(grid);
