@@ -17,7 +17,6 @@
 #include <psapi.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -25,6 +24,7 @@
 
 #include "support/testsupport.h"
 #include "ui/accounts.h"
+#include "ui/drill.h"
 #include "ui/driver.h"
 #include "ui/records.h"
 
@@ -37,7 +37,6 @@ const char kTableName[]      = "20record.config";
 const Pupil kPupil{"Bench", "bench", "Замеров Тест Тестович"};
 constexpr int kGoalEditId     = 101;
 constexpr DWORD kSetupMs      = 120000;
-constexpr DWORD kSendMs       = 600000;
 constexpr int kBonusStreak    = 5;
 constexpr char kExampleMark[] = "...";
 
@@ -74,8 +73,8 @@ void PollOrTimeout(const std::function<bool()>& condition) {
     if (!Poll(condition, timeoutMs)) throw Timeout{};
 }
 
-// Returns once the window's thread has handled everything sent or posted
-// before: a sent message is taken only when the thread next asks for messages.
+// Returns once the window's thread next asks for messages, that is once the
+// handler that runs has returned or lets messages run itself.
 bool Sync(HWND window, DWORD limitMs) {
     DWORD_PTR result = 0;
     return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, limitMs, &result) != 0;
@@ -288,15 +287,7 @@ void StartDrill(const TrainerProcess& trainer, HWND mainWindow, const AnsiString
     AwaitSetup([&] { return ReadText(example) != "?"; }, "first example");
 }
 
-AnsiString RightAnswer(HWND example) {
-    const AnsiString text = ReadText(example);
-    const size_t sign     = text.find_first_of("+-", 1);
-    int32_t left = 0, right = 0;
-    if (sign == AnsiString::npos || !ParseInteger(text.substr(0, sign), left) ||
-        !ParseInteger(text.substr(sign + 1), right))
-        throw DriverError("the example \"" + text + "\" is no sum or difference");
-    return IntToStr(text[sign] == '+' ? left + right : left - right);
-}
+AnsiString RightAnswer(HWND example) { return IntToStr(ExampleResult(ReadText(example))); }
 
 void DrillEnd(const AnsiString& table, bool windowOpen) {
     TempFolder folder;
