@@ -11,6 +11,7 @@
 
 #include "support/testsupport.h"
 #include "ui/accounts.h"
+#include "ui/drill.h"
 #include "ui/driver.h"
 #include "ui/records.h"
 
@@ -58,15 +59,7 @@ public:
             throw DriverError("no example came after the goal " + goal);
     }
 
-    int32_t ExpectedResult() const {
-        const AnsiString example = Text("StaticText1");
-        const size_t sign        = example.find_first_of("+-", 1);
-        int32_t left = 0, right = 0;
-        if (sign == AnsiString::npos || !ParseInteger(example.substr(0, sign), left) ||
-            !ParseInteger(example.substr(sign + 1), right))
-            throw DriverError("the example \"" + example + "\" is no sum or difference");
-        return example[sign] == '+' ? left + right : left - right;
-    }
+    int32_t ExpectedResult() const { return ExampleResult(Text("StaticText1")); }
 
     // Posted clicks: they are handled in order, after what was posted before.
     void TypeOnKeypad(const AnsiString& digits) const {
