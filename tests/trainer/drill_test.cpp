@@ -31,12 +31,34 @@ int32_t ShownResult() {
     return example[sign] == '+' ? left + right : left - right;
 }
 
+bool BoxShown() {
+    bool shown = false;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM found) -> BOOL {
+            wchar_t className[16] = {};
+            GetClassNameW(window, className, 16);
+            if (lstrcmpW(className, L"#32770") == 0 && IsWindowVisible(window)) *reinterpret_cast<bool*>(found) = true;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&shown));
+    return shown;
+}
+
 // A pupil who acts on the window while the drill's loop runs, one step per tick.
+// A step waits until the drill waits for an answer: never inside an earlier
+// step, a box, or the moment between an accepted answer and the next example.
 class Pupil {
 public:
     explicit Pupil(std::vector<std::function<void()>> steps) : steps_(std::move(steps)) {
         timer_.OnTimer = [this](TObject*) {
-            if (next_ < steps_.size() && Form1->Edit1->Enabled()) steps_[next_++]();
+            if (busy_ || next_ >= steps_.size() || !Form1->Edit1->Enabled() || AnswerAccepted || BoxShown()) return;
+            busy_ = true;
+            struct Done {
+                bool& busy;
+                ~Done() { busy = false; }
+            } done{busy_};
+            steps_[next_++]();
         };
         timer_.SetEnabled(true);
     }
@@ -44,6 +66,7 @@ public:
 private:
     std::vector<std::function<void()>> steps_;
     size_t next_ = 0;
+    bool busy_   = false;
     TTimer timer_{"Pupil", 30};
 };
 
