@@ -3,8 +3,12 @@
 
 #include <windows.h>
 
+#include <map>
+
 #include "vcl/controls.h"
 
+// Each file is opened once and kept open, so that playing it again starts at
+// once; a new sound stops the one that is still playing.
 class TMediaPlayer : public TObject {
 public:
     // Completion notices go to the owner window.
@@ -15,19 +19,23 @@ public:
     // Whether the next command asks for a completion notice.
     bool Notify = false;
 
-    // Opens FileName, the device type following from the file; waits until open.
+    // Makes FileName the current sound, opening it unless it is open already (the
+    // device type following from the file), and stops the sound that plays now.
     void Open();
-    // Stops and releases the open device, if any, waiting for it.
+    // Stops and releases every sound opened, waiting for the devices.
     void Close();
-    // Starts playing and returns at once.
+    // Plays the current sound from its start and returns at once.
     void Play();
-    bool IsOpen() const { return device_ != 0; }
+    bool IsOpen() const { return current_ != 0; }
 
 private:
     // Raises EMCIDeviceError with the interface's own text for a failed command.
     static void Check(MCIERROR error);
+    UINT OpenDevice(const AnsiString& fileName);
+    DWORD NoticeFlag();
 
     HWND owner_;
     AnsiString name_;
-    UINT device_ = 0;
+    std::map<AnsiString, UINT> devices_;
+    UINT current_ = 0;
 };
