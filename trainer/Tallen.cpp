@@ -1,5 +1,6 @@
 // The trainer program.
 #include "trainer/TrainerWindows.h"
+#include "util/mysys.h"
 #include "vcl/forms.h"
 
 namespace {
@@ -7,6 +8,8 @@ namespace {
 void TrainerMain() {
     Application->Initialize();
     CreateTrainerWindows();
+    // Loading the sound driver waits until the main window has been drawn.
+    Application->OnIdle = [](TObject*) { StartSoundDeviceProbe(); };
     Application->Run();
 }
 

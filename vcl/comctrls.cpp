@@ -24,17 +24,19 @@ HWND HintWindowOf(HWND form) {
 TUpDown::TUpDown(TWinControl* parent, const char* name, TBounds bounds, int16_t min, int16_t max, int position)
     : TControl(parent, name, bounds, {}) {
     CreateWindowOf(UPDOWN_CLASSW, 0);
-    Subclass();
-    SendMessageW(handle_, UDM_SETRANGE32, min, max);
-    UDACCEL step{0, 1};
-    SendMessageW(handle_, UDM_SETACCEL, 1, reinterpret_cast<LPARAM>(&step));
-    SetPosition(position);
+    WhenCreated([this, min, max, position] {
+        Subclass();
+        SendMessageW(handle_, UDM_SETRANGE32, min, max);
+        UDACCEL step{0, 1};
+        SendMessageW(handle_, UDM_SETACCEL, 1, reinterpret_cast<LPARAM>(&step));
+        SetPosition(position);
+    });
 }
 
-int16_t TUpDown::Position() const { return static_cast<int16_t>(LOWORD(SendMessageW(handle_, UDM_GETPOS, 0, 0))); }
+int16_t TUpDown::Position() const { return static_cast<int16_t>(LOWORD(SendMessageW(Handle(), UDM_GETPOS, 0, 0))); }
 
 void TUpDown::SetPosition(int32_t value) {
-    SendMessageW(handle_, UDM_SETPOS, 0, MAKELPARAM(static_cast<WORD>(value), 0));
+    SendMessageW(Handle(), UDM_SETPOS, 0, MAKELPARAM(static_cast<WORD>(value), 0));
 }
 
 // The control asks its parent before it moves; the click is due once it has moved.
@@ -57,13 +59,15 @@ LRESULT TUpDown::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void SetHint(TControl* control, const AnsiString& hint) {
-    std::wstring text = ToWide(hint);
-    HWND form         = control->OwnerForm()->Handle();
-    TTTOOLINFOW tool{};
-    tool.cbSize   = sizeof(tool);
-    tool.uFlags   = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd     = form;
-    tool.uId      = reinterpret_cast<UINT_PTR>(control->Handle());
-    tool.lpszText = text.data();
-    SendMessageW(HintWindowOf(form), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    control->WhenCreated([control, hint] {
+        std::wstring text = ToWide(hint);
+        HWND form         = control->OwnerForm()->Handle();
+        TTTOOLINFOW tool{};
+        tool.cbSize   = sizeof(tool);
+        tool.uFlags   = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd     = form;
+        tool.uId      = reinterpret_cast<UINT_PTR>(control->Handle());
+        tool.lpszText = text.data();
+        SendMessageW(HintWindowOf(form), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    });
 }

@@ -69,15 +69,46 @@ TForm* TControl::OwnerForm() const {
     return static_cast<TForm*>(const_cast<TControl*>(control));
 }
 
+HWND TControl::Handle() const {
+    if (!handle_) {
+        OwnerForm()->CreateWindows();
+        const_cast<TControl*>(this)->CreateHandle();
+    }
+    return handle_;
+}
+
 void TControl::CreateWindowOf(const wchar_t* className, DWORD style, DWORD exStyle) {
-    if (look_.Disabled) style |= WS_DISABLED;
-    handle_ = CreateWindowExW(exStyle, className, L"", style | WS_CHILD | WS_VISIBLE, designBounds_.Left,
-                              designBounds_.Top, designBounds_.Width, designBounds_.Height, parent_->Handle(), nullptr,
+    className_ = className;
+    style_     = style;
+    exStyle_   = exStyle;
+    if (OwnerForm()->HandleAllocated() || !CreatesWindowLazily()) Handle();
+}
+
+void TControl::CreateHandle() {
+    if (handle_ || !className_) return;
+    DWORD style = style_ | WS_CHILD | WS_VISIBLE | (look_.Disabled ? WS_DISABLED : 0);
+    // The text goes in with the window: an edit box raises no change for it.
+    std::wstring text = ToWide(text_);
+    handle_ = CreateWindowExW(exStyle_, className_, text.c_str(), style, designBounds_.Left, designBounds_.Top,
+                              designBounds_.Width, designBounds_.Height, parent_->Handle(), nullptr,
                               GetModuleHandleW(nullptr), nullptr);
     SetPropW(handle_, kControlProperty, this);
     SetPropW(handle_, kNameProperty,
              reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(GlobalAddAtomW(ToWide(name_).c_str()))));
     ApplyFont();
+    if (Caption() != text_) SetWindowTextW(handle_, text.c_str());
+    text_.clear();
+    HandleCreated();
+    AdjustSize();
+    for (auto& step : pendingSteps_) step();
+    pendingSteps_.clear();
+}
+
+void TControl::WhenCreated(std::function<void()> step) {
+    if (handle_)
+        step();
+    else
+        pendingSteps_.push_back(std::move(step));
 }
 
 void TControl::Subclass() { SetWindowSubclass(handle_, SubclassProc, 0, reinterpret_cast<DWORD_PTR>(this)); }
@@ -104,6 +135,7 @@ TControl* TControl::FromHandle(HWND window) {
 }
 
 AnsiString TControl::Caption() const {
+    if (!handle_) return text_;
     int length = GetWindowTextLengthW(handle_);
     std::wstring text(length + 1, L'\0');
     text.resize(GetWindowTextW(handle_, text.data(), length + 1));
@@ -111,31 +143,43 @@ AnsiString TControl::Caption() const {
 }
 
 void TControl::SetCaption(const AnsiString& text) {
+    if (!handle_ && KeepsTextUntilCreated()) {
+        text_ = text;
+        return;
+    }
     if (Caption() == text) return;
+    Handle();
     SetWindowTextW(handle_, ToWide(text).c_str());
     AdjustSize();
 }
 
-bool TControl::Enabled() const { return IsWindowEnabled(handle_); }
-void TControl::SetEnabled(bool enabled) { EnableWindow(handle_, enabled); }
-bool TControl::Visible() const { return IsWindowVisible(handle_); }
-void TControl::SetVisible(bool visible) { ShowWindow(handle_, visible ? SW_SHOW : SW_HIDE); }
-bool TControl::Focused() const { return GetFocus() == handle_; }
-void TControl::SetFocus() { ::SetFocus(handle_); }
+bool TControl::Enabled() const { return handle_ ? IsWindowEnabled(handle_) : !look_.Disabled; }
+
+void TControl::SetEnabled(bool enabled) {
+    look_.Disabled = !enabled;
+    if (handle_) EnableWindow(handle_, enabled);
+}
+
+// A window not made yet belongs to a form never shown.
+bool TControl::Visible() const { return handle_ && IsWindowVisible(handle_); }
+void TControl::SetVisible(bool visible) { ShowWindow(Handle(), visible ? SW_SHOW : SW_HIDE); }
+bool TControl::Focused() const { return handle_ && GetFocus() == handle_; }
+void TControl::SetFocus() { ::SetFocus(Handle()); }
 
 TBounds TControl::Bounds() const {
     RECT rect;
-    GetWindowRect(handle_, &rect);
+    GetWindowRect(Handle(), &rect);
     MapWindowPoints(nullptr, GetParent(handle_), reinterpret_cast<POINT*>(&rect), 2);
     return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
 
 void TControl::SetBounds(TBounds bounds) {
-    MoveWindow(handle_, bounds.Left, bounds.Top, bounds.Width, bounds.Height, TRUE);
+    MoveWindow(Handle(), bounds.Left, bounds.Top, bounds.Width, bounds.Height, TRUE);
 }
 
 void TControl::SetFontHeight(int pixels) {
     look_.FontHeight = pixels;
+    if (!handle_) return;
     ApplyFont();
     AdjustSize();
     InvalidateRect(handle_, nullptr, TRUE);

@@ -65,13 +65,18 @@ LRESULT GuardedProc(Handle handle, Default fallback) {
     return handled ? result : fallback();
 }
 
+// A control's window is made together with its form's window, when one of
+// them is first needed (shown, or asked for its handle); until then the
+// control keeps its text, state and font itself.
 class TControl : public TObject {
 public:
     TControl(TWinControl* parent, const char* name, TBounds bounds, const TLook& look);
     ~TControl() override;
 
     const AnsiString& Name() const { return name_; }
-    HWND Handle() const { return handle_; }
+    // The window, made with the form's windows when they do not exist yet.
+    HWND Handle() const;
+    bool HandleAllocated() const { return handle_ != nullptr; }
     TWinControl* Parent() const { return parent_; }
     TForm* OwnerForm() const;
 
@@ -110,8 +115,25 @@ public:
     static TControl* FromHandle(HWND window);
 
 protected:
-    // Creates the window; called by the constructor of each kind.
+    // Declares the window of the kind; called by the constructor of each kind,
+    // after its text and state are set. The window is made at once when the
+    // form's window exists, or when the kind needs it at once.
     void CreateWindowOf(const wchar_t* className, DWORD style, DWORD exStyle = 0);
+    // Sets up a window just made from what the control kept.
+    virtual void HandleCreated() {}
+    // Whether the window waits for its form's; false for a kind whose state lives in its window size.
+    virtual bool CreatesWindowLazily() const { return true; }
+    // Whether a text set before the window exists is kept until it is made;
+    // false for kinds whose text changes raise events.
+    virtual bool KeepsTextUntilCreated() const { return true; }
+    // The text before the window exists.
+    void SetDesignText(const AnsiString& text) { text_ = text; }
+
+public:
+    // Runs a step on the window now, or once it has been made.
+    void WhenCreated(std::function<void()> step);
+
+protected:
     // Subclassing: controls that need their own messages override this.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -125,12 +147,21 @@ protected:
     HWND handle_ = nullptr;
 
 private:
+    friend class TForm;
+    // Makes the window from the declaration and what was kept.
+    void CreateHandle();
+
     static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 
     AnsiString name_;
     TWinControl* parent_;
     TBounds designBounds_;
-    HFONT font_ = nullptr;
+    HFONT font_               = nullptr;
+    const wchar_t* className_ = nullptr;
+    DWORD style_              = 0;
+    DWORD exStyle_            = 0;
+    AnsiString text_;
+    std::vector<std::function<void()>> pendingSteps_;
 };
 
 // A control that holds other controls.

@@ -53,6 +53,8 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The scrolling state is reckoned from the window's size.
+    bool CreatesWindowLazily() const override { return false; }
 
 private:
     static LRESULT CALLBACK GridProc(HWND, UINT, WPARAM, LPARAM);

@@ -2,7 +2,7 @@
 
 #include <mmsystem.h>
 
-TMediaPlayer::TMediaPlayer(HWND owner, const char* name) : owner_(owner), name_(name) {}
+TMediaPlayer::TMediaPlayer(TControl* owner, const char* name) : owner_(owner), name_(name) {}
 
 TMediaPlayer::~TMediaPlayer() {
     for (const auto& [fileName, device] : devices_) mciSendCommandW(device, MCI_CLOSE, MCI_WAIT, 0);
@@ -26,7 +26,7 @@ UINT TMediaPlayer::OpenDevice(const AnsiString& fileName) {
     if (kept != devices_.end()) return kept->second;
     std::wstring element = ToWide(fileName);
     MCI_OPEN_PARMSW parameters{};
-    parameters.dwCallback       = reinterpret_cast<DWORD_PTR>(owner_);
+    parameters.dwCallback       = reinterpret_cast<DWORD_PTR>(owner_->Handle());
     parameters.lpstrElementName = element.c_str();
     Check(mciSendCommandW(0, MCI_OPEN, MCI_OPEN_ELEMENT | MCI_WAIT | NoticeFlag(),
                           reinterpret_cast<DWORD_PTR>(&parameters)));
@@ -41,7 +41,7 @@ void TMediaPlayer::Open() {
 }
 
 void TMediaPlayer::Close() {
-    MCI_GENERIC_PARMS parameters{reinterpret_cast<DWORD_PTR>(owner_)};
+    MCI_GENERIC_PARMS parameters{reinterpret_cast<DWORD_PTR>(owner_->Handle())};
     DWORD flags      = MCI_WAIT | NoticeFlag();
     MCIERROR failure = 0;
     for (const auto& [fileName, device] : devices_) {
@@ -55,7 +55,7 @@ void TMediaPlayer::Close() {
 
 void TMediaPlayer::Play() {
     MCI_PLAY_PARMS parameters{};
-    parameters.dwCallback = reinterpret_cast<DWORD_PTR>(owner_);
+    parameters.dwCallback = reinterpret_cast<DWORD_PTR>(owner_->Handle());
     parameters.dwFrom     = 0;
     Check(mciSendCommandW(current_, MCI_PLAY, MCI_FROM | NoticeFlag(), reinterpret_cast<DWORD_PTR>(&parameters)));
 }

@@ -11,8 +11,8 @@
 // once; a new sound stops the one that is still playing.
 class TMediaPlayer : public TObject {
 public:
-    // Completion notices go to the owner window.
-    TMediaPlayer(HWND owner, const char* name);
+    // Completion notices go to the owner's window.
+    TMediaPlayer(TControl* owner, const char* name);
     ~TMediaPlayer() override;
 
     AnsiString FileName;
@@ -34,7 +34,7 @@ private:
     UINT OpenDevice(const AnsiString& fileName);
     DWORD NoticeFlag();
 
-    HWND owner_;
+    TControl* owner_;
     AnsiString name_;
     std::map<AnsiString, UINT> devices_;
     UINT current_ = 0;
