@@ -8,10 +8,23 @@ namespace {
 
 const wchar_t kHintWindowProperty[] = L"HintWindow";
 
+// Loads the common controls' library, which is large, when its first window is made.
+void LoadCommonControls() {
+    static const bool loaded = [] {
+        HMODULE library = LoadLibraryW(L"comctl32.dll");
+        auto initialize = reinterpret_cast<BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*)>(
+            GetProcAddress(library, "InitCommonControlsEx"));
+        INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_UPDOWN_CLASS | ICC_WIN95_CLASSES};
+        return initialize && initialize(&classes);
+    }();
+    (void)loaded;
+}
+
 // One tooltip window per form, made on its first hint.
 HWND HintWindowOf(HWND form) {
     auto tip = static_cast<HWND>(GetPropW(form, kHintWindowProperty));
     if (tip) return tip;
+    LoadCommonControls();
     tip =
         CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, form, nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -32,6 +45,8 @@ TUpDown::TUpDown(TWinControl* parent, const char* name, TBounds bounds, int16_t 
         SetPosition(position);
     });
 }
+
+void TUpDown::PrepareWindowClass() { LoadCommonControls(); }
 
 int16_t TUpDown::Position() const { return static_cast<int16_t>(LOWORD(SendMessageW(Handle(), UDM_GETPOS, 0, 0))); }
 

@@ -1,7 +1,5 @@
 #include "vcl/controls.h"
 
-#include <commctrl.h>
-
 #include <map>
 
 #include "vcl/forms.h"
@@ -12,6 +10,7 @@ namespace {
 
 const wchar_t kControlProperty[] = L"VclControl";
 const wchar_t kNameProperty[]    = L"Name";
+const wchar_t kOwnProcProperty[] = L"VclOwnProc";
 
 }  // namespace
 
@@ -87,6 +86,7 @@ void TControl::CreateWindowOf(const wchar_t* className, DWORD style, DWORD exSty
 void TControl::CreateHandle() {
     if (handle_ || !className_) return;
     DWORD style = style_ | WS_CHILD | WS_VISIBLE | (look_.Disabled ? WS_DISABLED : 0);
+    PrepareWindowClass();
     // The text goes in with the window: an edit box raises no change for it.
     std::wstring text = ToWide(text_);
     handle_ = CreateWindowExW(exStyle_, className_, text.c_str(), style, designBounds_.Left, designBounds_.Top,
@@ -111,15 +111,24 @@ void TControl::WhenCreated(std::function<void()> step) {
         pendingSteps_.push_back(std::move(step));
 }
 
-void TControl::Subclass() { SetWindowSubclass(handle_, SubclassProc, 0, reinterpret_cast<DWORD_PTR>(this)); }
+void SubclassWindow(HWND window, WNDPROC procedure) {
+    SetPropW(window, kOwnProcProperty,
+             reinterpret_cast<HANDLE>(SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure))));
+}
 
-LRESULT CALLBACK TControl::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                        DWORD_PTR data) {
-    auto* control  = reinterpret_cast<TControl*>(data);
-    LRESULT result = GuardedProc([&] { return control->WindowProc(message, wParam, lParam); },
-                                 [&] { return DefSubclassProc(window, message, wParam, lParam); });
-    if (message == WM_NCDESTROY) RemoveWindowSubclass(window, SubclassProc, 0);
-    return result;
+LRESULT CallOwnProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto own = reinterpret_cast<WNDPROC>(GetPropW(window, kOwnProcProperty));
+    return CallWindowProcW(own, window, message, wParam, lParam);
+}
+
+void TControl::Subclass() { SubclassWindow(handle_, ControlProc); }
+
+// A window whose control has gone gets its own procedure only.
+LRESULT CALLBACK TControl::ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    TControl* control = FromHandle(window);
+    auto own          = [&] { return CallOwnProc(window, message, wParam, lParam); };
+    if (!control) return own();
+    return GuardedProc([&] { return control->WindowProc(message, wParam, lParam); }, own);
 }
 
 LRESULT TControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -127,7 +136,7 @@ LRESULT TControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT TControl::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefSubclassProc(handle_, message, wParam, lParam);
+    return CallOwnProc(handle_, message, wParam, lParam);
 }
 
 TControl* TControl::FromHandle(HWND window) {

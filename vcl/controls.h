@@ -119,6 +119,8 @@ protected:
     // after its text and state are set. The window is made at once when the
     // form's window exists, or when the kind needs it at once.
     void CreateWindowOf(const wchar_t* className, DWORD style, DWORD exStyle = 0);
+    // Makes sure the window class exists before the window is made.
+    virtual void PrepareWindowClass() {}
     // Sets up a window just made from what the control kept.
     virtual void HandleCreated() {}
     // Whether the window waits for its form's; false for a kind whose state lives in its window size.
@@ -151,7 +153,7 @@ private:
     // Makes the window from the declaration and what was kept.
     void CreateHandle();
 
-    static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    static LRESULT CALLBACK ControlProc(HWND, UINT, WPARAM, LPARAM);
 
     AnsiString name_;
     TWinControl* parent_;
@@ -170,6 +172,12 @@ public:
     using TControl::TControl;
     HWND ClientHandle() const { return Handle(); }
 };
+
+// Puts a procedure of ours in front of a window's own; the window's own
+// procedure is kept with the window.
+void SubclassWindow(HWND window, WNDPROC procedure);
+// Runs the window's own procedure that SubclassWindow put ours in front of.
+LRESULT CallOwnProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Forwards WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR* and WM_DRAWITEM of a container to
 // the child's wrapper; true when the message was a child's.

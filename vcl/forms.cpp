@@ -1,6 +1,5 @@
 #include "vcl/forms.h"
 
-#include <commctrl.h>
 #include <objbase.h>
 
 #include "vcl/dialogs.h"
@@ -183,17 +182,13 @@ TApplication* Application = &applicationInstance;
 
 TApplication::TApplication() : Title(DefaultTitle()) {}
 
-void TApplication::Initialize() {
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS | ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
-}
+// The common controls are loaded with the first window that needs them.
+void TApplication::Initialize() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
 
 void TApplication::Run() {
     if (MainForm) MainForm->Show();
     MSG message;
     while (!terminated_) {
-        if (OnIdle && !PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE)) SafeCall([this] { OnIdle(nullptr); });
         if (GetMessageW(&message, nullptr, 0, 0) <= 0) break;
         Dispatch(message);
     }

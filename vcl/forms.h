@@ -86,9 +86,6 @@ public:
 
     AnsiString Title;  // the program file's name, as the class library sets it
     TForm* MainForm = nullptr;
-    // Runs in the message loop each time the queue has run empty, so first once
-    // the main form has been drawn.
-    TNotifyEvent OnIdle;
 
 private:
     void Dispatch(MSG& message);

@@ -107,7 +107,7 @@ void TComboBox::HandleCreated() {
     COMBOBOXINFO info{};
     info.cbSize = sizeof(info);
     GetComboBoxInfo(handle_, &info);
-    SetWindowSubclass(info.hwndItem, EditProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    SubclassWindow(info.hwndItem, EditProc);
 }
 
 int TComboBox::ItemCount() const { return static_cast<int>(SendMessageW(Handle(), CB_GETCOUNT, 0, 0)); }
@@ -135,18 +135,17 @@ void TComboBox::ClearItems() {
 
 HBRUSH TComboBox::ControlColor(HDC) { return nullptr; }
 
-LRESULT CALLBACK TComboBox::EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                     DWORD_PTR data) {
-    auto* combo = reinterpret_cast<TComboBox*>(data);
-    if (message == WM_CHAR && combo->OnKeyPress) {
+// The edit field's parent window is the combo box.
+LRESULT CALLBACK TComboBox::EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* combo = dynamic_cast<TComboBox*>(FromHandle(GetParent(window)));
+    if (message == WM_CHAR && combo && combo->OnKeyPress) {
         AnsiString typed = FromWide(std::wstring(1, static_cast<wchar_t>(wParam)));
         char key         = typed.empty() ? 0 : typed[0];
         SafeCall([&] { combo->OnKeyPress(combo, key); });
         if (key == 0) return 0;
         wParam = ToWide(AnsiString(1, key))[0];
     }
-    if (message == WM_NCDESTROY) RemoveWindowSubclass(window, EditProc, 0);
-    return DefSubclassProc(window, message, wParam, lParam);
+    return CallOwnProc(window, message, wParam, lParam);
 }
 
 TCheckButton::TCheckButton(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& caption,

@@ -77,7 +77,7 @@ protected:
     bool KeepsTextUntilCreated() const override { return false; }
 
 private:
-    static LRESULT CALLBACK EditProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    static LRESULT CALLBACK EditProc(HWND, UINT, WPARAM, LPARAM);
 };
 
 // A button with a check mark: the base of radio buttons and check boxes.
