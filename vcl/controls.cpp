@@ -41,6 +41,16 @@ HBRUSH SolidBrush(COLORREF color) {
     return brush;
 }
 
+HFONT SharedFont(int height, bool bold) {
+    static std::map<std::pair<int, bool>, HFONT> fonts;
+    HFONT& font = fonts[{height, bold}];
+    if (!font)
+        font = CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                           kDefaultFontFace);
+    return font;
+}
+
 int ScreenPixelsPerInch() {
     HDC screen = GetDC(nullptr);
     int dpi    = GetDeviceCaps(screen, LOGPIXELSY);
@@ -59,7 +69,6 @@ TControl::~TControl() {
         if (atom) GlobalDeleteAtom(atom);
         RemovePropW(handle_, kControlProperty);
     }
-    if (font_) DeleteObject(font_);
 }
 
 TForm* TControl::OwnerForm() const {
@@ -96,7 +105,7 @@ void TControl::CreateHandle() {
     SetPropW(handle_, kNameProperty,
              reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(GlobalAddAtomW(ToWide(name_).c_str()))));
     ApplyFont();
-    if (Caption() != text_) SetWindowTextW(handle_, text.c_str());
+    if (!text_.empty() && Caption() != text_) SetWindowTextW(handle_, text.c_str());
     text_.clear();
     HandleCreated();
     AdjustSize();
@@ -202,13 +211,8 @@ int TControl::FontSize() const {
 void TControl::SetFontSize(int points) { SetFontHeight(MulDiv(points, ScreenPixelsPerInch(), 72)); }
 
 void TControl::ApplyFont() {
-    HFONT old  = font_;
-    int height = look_.FontHeight ? -look_.FontHeight : kDefaultFontHeight;
-    font_      = CreateFontW(height, 0, 0, 0, look_.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                             kDefaultFontFace);
+    font_ = SharedFont(look_.FontHeight ? -look_.FontHeight : kDefaultFontHeight, look_.Bold);
     SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
-    if (old) DeleteObject(old);
 }
 
 void TControl::AdjustSize() {}

@@ -189,6 +189,8 @@ void RegisterWindowClassOnce(const wchar_t* className, WNDPROC procedure, HBRUSH
 
 // One cached brush per colour.
 HBRUSH SolidBrush(COLORREF color);
+// One cached font of the layer's face per height and weight.
+HFONT SharedFont(int height, bool bold);
 // The layer's default font face and height.
 constexpr int kDefaultFontHeight = -11;
 extern const wchar_t kDefaultFontFace[];
