@@ -19,8 +19,9 @@ TStringGrid::TStringGrid(TWinControl* parent, const char* name, TBounds bounds, 
       colWidths_(colWidths) {
     RegisterWindowClassOnce(kGridClass, GridProc);
     CreateWindowOf(kGridClass, WS_TABSTOP | WS_VSCROLL, WS_EX_CLIENTEDGE);
-    UpdateScrollBar();
 }
+
+void TStringGrid::HandleCreated() { UpdateScrollBar(); }
 
 UINT TStringGrid::CurrentCellMessage() {
     static const UINT message = RegisterWindowMessageW(L"TStringGrid.CurrentCell");
@@ -45,7 +46,7 @@ const AnsiString& TStringGrid::Cell(int col, int row) const { return cells_.at(r
 void TStringGrid::SetCell(int col, int row, const AnsiString& text) {
     cells_.at(row).at(col) = text;
     RECT rect;
-    if (CellRect(col, row, rect)) InvalidateRect(handle_, &rect, FALSE);
+    if (HandleAllocated() && CellRect(col, row, rect)) InvalidateRect(handle_, &rect, FALSE);
 }
 
 void TStringGrid::SetColWidth(int col, int width) {
@@ -82,7 +83,7 @@ int TStringGrid::ColLeft(int col) const {
 
 int TStringGrid::ClientHeight() const {
     RECT client{};
-    GetClientRect(handle_, &client);
+    GetClientRect(Handle(), &client);
     return client.bottom;
 }
 

@@ -53,8 +53,7 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    // The scrolling state is reckoned from the window's size.
-    bool CreatesWindowLazily() const override { return false; }
+    void HandleCreated() override;
 
 private:
     static LRESULT CALLBACK GridProc(HWND, UINT, WPARAM, LPARAM);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "vcl/forms.h"
+#include "vcl/grids.h"
 #include "vcl/image.h"
 #include "vcl/stdctrls.h"
 
@@ -108,4 +109,23 @@ TEST(LazyFormTest, APictureIsMadeWhenFirstNeeded) {
     EXPECT_EQ(30, image->PictureWidth());
     EXPECT_EQ(20, image->PictureHeight());
     EXPECT_EQ(1, made);
+}
+
+TEST(LazyFormTest, AGridMakesItsWindowWhenItsRowsMustBeLaidOut) {
+    TForm form("GridForm", "Таблица", {0, 0, 300, 200});
+    auto* grid = new TStringGrid(&form, "StringGrid1", {0, 0, 280, 150}, {64, 64}, 40);
+    grid->SetCell(1, 0, "заголовок");
+    EXPECT_FALSE(form.HandleAllocated());
+
+    form.Show();
+    SCROLLINFO info{sizeof(info), SIF_RANGE};
+    ASSERT_TRUE(GetScrollInfo(grid->Handle(), SB_VERT, &info));
+    EXPECT_EQ(39, info.nMax);
+    EXPECT_EQ("заголовок", grid->Cell(1, 0));
+    form.Hide();
+
+    TForm other("GridForm2", "Таблица", {0, 0, 300, 200});
+    auto* filled = new TStringGrid(&other, "StringGrid1", {0, 0, 280, 150}, {64, 64}, 2);
+    filled->SetRowCount(40);
+    EXPECT_TRUE(other.HandleAllocated()) << "the rows on show follow from the window's height";
 }
