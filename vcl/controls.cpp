@@ -89,7 +89,7 @@ void TControl::CreateWindowOf(const wchar_t* className, DWORD style, DWORD exSty
     className_ = className;
     style_     = style;
     exStyle_   = exStyle;
-    if (OwnerForm()->HandleAllocated() || !CreatesWindowLazily()) Handle();
+    if (OwnerForm()->HandleAllocated()) Handle();
 }
 
 void TControl::CreateHandle() {

@@ -77,6 +77,8 @@ public:
     // The window, made with the form's windows when they do not exist yet.
     HWND Handle() const;
     bool HandleAllocated() const { return handle_ != nullptr; }
+    // Runs a step on the window now, or once it has been made.
+    void WhenCreated(std::function<void()> step);
     TWinControl* Parent() const { return parent_; }
     TForm* OwnerForm() const;
 
@@ -117,25 +119,17 @@ public:
 protected:
     // Declares the window of the kind; called by the constructor of each kind,
     // after its text and state are set. The window is made at once when the
-    // form's window exists, or when the kind needs it at once.
+    // form's window exists.
     void CreateWindowOf(const wchar_t* className, DWORD style, DWORD exStyle = 0);
     // Makes sure the window class exists before the window is made.
     virtual void PrepareWindowClass() {}
     // Sets up a window just made from what the control kept.
     virtual void HandleCreated() {}
-    // Whether the window waits for its form's; false for a kind whose state lives in its window size.
-    virtual bool CreatesWindowLazily() const { return true; }
     // Whether a text set before the window exists is kept until it is made;
     // false for kinds whose text changes raise events.
     virtual bool KeepsTextUntilCreated() const { return true; }
     // The text before the window exists.
     void SetDesignText(const AnsiString& text) { text_ = text; }
-
-public:
-    // Runs a step on the window now, or once it has been made.
-    void WhenCreated(std::function<void()> step);
-
-protected:
     // Subclassing: controls that need their own messages override this.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam);
