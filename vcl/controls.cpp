@@ -1,6 +1,7 @@
 #include "vcl/controls.h"
 
 #include <map>
+#include <unordered_map>
 
 #include "vcl/forms.h"
 
@@ -8,9 +9,18 @@ const wchar_t kDefaultFontFace[] = L"Tahoma";
 
 namespace {
 
-const wchar_t kControlProperty[] = L"VclControl";
-const wchar_t kNameProperty[]    = L"Name";
-const wchar_t kOwnProcProperty[] = L"VclOwnProc";
+const wchar_t kNameProperty[] = L"Name";
+
+// Looked up at every message, so kept in the process rather than in window properties.
+std::unordered_map<HWND, TControl*>& ControlOfWindow() {
+    static std::unordered_map<HWND, TControl*> controls;
+    return controls;
+}
+
+std::unordered_map<HWND, WNDPROC>& OwnProcOfWindow() {
+    static std::unordered_map<HWND, WNDPROC> procedures;
+    return procedures;
+}
 
 }  // namespace
 
@@ -67,7 +77,7 @@ TControl::~TControl() {
     if (handle_) {
         ATOM atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(RemovePropW(handle_, kNameProperty)));
         if (atom) GlobalDeleteAtom(atom);
-        RemovePropW(handle_, kControlProperty);
+        ControlOfWindow().erase(handle_);
     }
 }
 
@@ -101,7 +111,7 @@ void TControl::CreateHandle() {
     handle_ = CreateWindowExW(exStyle_, className_, text.c_str(), style, designBounds_.Left, designBounds_.Top,
                               designBounds_.Width, designBounds_.Height, parent_->Handle(), nullptr,
                               GetModuleHandleW(nullptr), nullptr);
-    SetPropW(handle_, kControlProperty, this);
+    RememberWindow();
     SetPropW(handle_, kNameProperty,
              reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(GlobalAddAtomW(ToWide(name_).c_str()))));
     ApplyFont();
@@ -121,14 +131,17 @@ void TControl::WhenCreated(std::function<void()> step) {
 }
 
 void SubclassWindow(HWND window, WNDPROC procedure) {
-    SetPropW(window, kOwnProcProperty,
-             reinterpret_cast<HANDLE>(SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure))));
+    OwnProcOfWindow()[window] =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
 }
 
 LRESULT CallOwnProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto own = reinterpret_cast<WNDPROC>(GetPropW(window, kOwnProcProperty));
-    return CallWindowProcW(own, window, message, wParam, lParam);
+    auto own = OwnProcOfWindow().find(window);
+    if (own == OwnProcOfWindow().end()) return DefWindowProcW(window, message, wParam, lParam);
+    return CallWindowProcW(own->second, window, message, wParam, lParam);
 }
+
+void TControl::RememberWindow() { ControlOfWindow()[handle_] = this; }
 
 void TControl::Subclass() { SubclassWindow(handle_, ControlProc); }
 
@@ -149,7 +162,8 @@ LRESULT TControl::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 TControl* TControl::FromHandle(HWND window) {
-    return window ? static_cast<TControl*>(GetPropW(window, kControlProperty)) : nullptr;
+    auto control = ControlOfWindow().find(window);
+    return control == ControlOfWindow().end() ? nullptr : control->second;
 }
 
 AnsiString TControl::Caption() const {

@@ -146,6 +146,8 @@ private:
     friend class TForm;
     // Makes the window from the declaration and what was kept.
     void CreateHandle();
+    // Lets FromHandle find the control by its window.
+    void RememberWindow();
 
     static LRESULT CALLBACK ControlProc(HWND, UINT, WPARAM, LPARAM);
 

@@ -53,7 +53,7 @@ void TForm::CreateWindows() {
     handle_ = CreateWindowExW(exStyle_, kFormClass, ToWide(text_).c_str(), style_, 0, 0, designBounds_.Width,
                               designBounds_.Height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     text_.clear();
-    SetPropW(handle_, L"VclControl", this);
+    RememberWindow();
     SetPropW(handle_, L"Name", reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(GlobalAddAtomW(ToWide(Name()).c_str()))));
     SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FormProc));
