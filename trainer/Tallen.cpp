@@ -7,8 +7,9 @@
 namespace {
 
 // Loading the sound driver for the device probe takes a while and a good deal
-// of memory; it happens once the started program has settled.
-constexpr UINT kSoundProbeDelayMs = 1000;
+// of memory: it happens a moment after the main window has been drawn, long
+// before a pupil can have logged in and answered.
+constexpr UINT kSoundProbeDelayMs = 250;
 
 void TrainerMain() {
     Application->Initialize();
