@@ -24,8 +24,8 @@ int32_t PenaltyStreak = 0;
 int32_t BonusPoints   = 0;
 int32_t PenaltyPoints = 0;
 bool NoSound          = false;
-bool SoundMuted       = false;
-int32_t RangeBound    = 0;
+TDeviceFlag SoundMuted;
+int32_t RangeBound = 0;
 AnsiString RangeText;
 
 int32_t DrillSeconds = 0;
@@ -210,10 +210,30 @@ void TForm1::FormCreate(TObject*) {
     Randomize();
     SetDefaultSettings();
     ReadStoredSettings();
-    SoundMuted = SoundDevicePresent() ? NoSound : true;
+    SoundMuted.SetByDevice(NoSound, true);
     RangeBound = 20;
     RangeText  = "20";
     ConvertOldTables();
+}
+
+TDeviceFlag& TDeviceFlag::operator=(bool value) {
+    value_   = value;
+    pending_ = false;
+    return *this;
+}
+
+TDeviceFlag::operator bool() const {
+    if (pending_) {
+        if (SoundDevicePresent()) value_ = withDevice_;
+        pending_ = false;
+    }
+    return value_;
+}
+
+void TDeviceFlag::SetByDevice(bool withDevice, std::optional<bool> withoutDevice) {
+    if (withoutDevice) value_ = *withoutDevice;
+    withDevice_ = withDevice;
+    pending_    = true;
 }
 
 void SetDefaultSettings() {
@@ -222,7 +242,7 @@ void SetDefaultSettings() {
     BonusPoints   = 2;
     PenaltyPoints = 2;
     NoSound       = false;
-    if (SoundDevicePresent()) SoundMuted = false;
+    SoundMuted.SetByDevice(false);
 }
 
 void SetLoggedOutMenus() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 
 #include "trainer/RecordTypes.h"
 #include "vcl/extctrls.h"
@@ -100,6 +101,22 @@ private:
 
 extern TForm1* Form1;
 
+// A flag that the presence of a wave output device decides. Deciding it does
+// not wait for the device probe; reading it does, once.
+class TDeviceFlag {
+public:
+    TDeviceFlag& operator=(bool value);
+    operator bool() const;
+    // With a device the flag becomes withDevice; without one, withoutDevice, or
+    // it stays as it is when that is not given.
+    void SetByDevice(bool withDevice, std::optional<bool> withoutDevice = std::nullopt);
+
+private:
+    mutable bool value_   = false;  // while undecided: the value without a device
+    mutable bool pending_ = false;
+    bool withDevice_      = false;
+};
+
 // Shared state of the trainer.
 extern AnsiString UserFolder;
 extern AnsiString CurrentNick;
@@ -109,7 +126,7 @@ extern int32_t PenaltyStreak;
 extern int32_t BonusPoints;
 extern int32_t PenaltyPoints;
 extern bool NoSound;
-extern bool SoundMuted;
+extern TDeviceFlag SoundMuted;
 extern int32_t RangeBound;
 extern AnsiString RangeText;
 

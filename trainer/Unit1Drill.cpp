@@ -300,22 +300,17 @@ void TForm1::Timer1Timer(TObject*) {
     StaticText11->SetCaption(DurationText(DrillSeconds));
 }
 
+// The player plays on a thread of its own: the answer that asked for the sound
+// never waits for it, and a sound that cannot play is skipped without a message.
 void PlayDrillSound(const AnsiString& name) {
     if (SoundMuted) return;
     AnsiString path = ProgramFolder + "sound\\" + name + ".wav";
     if (!FileExists(path)) return;
     TMediaPlayer* player = Form2->MediaPlayer1;
-    try {
-        player->Close();
-    } catch (const EMCIDeviceError&) {
-    }
-    player->FileName = path;
+    player->FileName     = path;
     player->Open();
     player->Notify = true;
-    try {
-        player->Play();
-    } catch (const EMCIDeviceError&) {
-    }
+    player->Play();
 }
 
 void FocusAnswer() { Form1->Edit1->SetFocus(); }

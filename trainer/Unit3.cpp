@@ -12,7 +12,7 @@ TForm3::TForm3() : TForm("Form3", "О программе Таллен v2.6 — �
                                   "Таллен v2.6 — тренажёр устного счёта для школьников", credits);
     StaticText2 = new TStaticText(this, "StaticText2", {14, 470, 657, 18}, "Авторы: команда Quorvin", credits);
 
-    Image1->SetPicture(LoadJpegResource(L"ABOUTPICTURE"));
+    Image1->SetPicture([] { return LoadJpegResource(L"ABOUTPICTURE"); });
 }
 
 void TForm1::N5Click(TObject*) { Form3->Show(); }

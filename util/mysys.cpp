@@ -7,6 +7,8 @@
 #include <shlobj.h>
 #include <wrl/client.h>
 
+#include <future>
+
 #include "vcl/forms.h"
 #include "vcl/masks.h"
 #include "vcl/registry.h"
@@ -221,7 +223,23 @@ void SetFileModeReadOnly() { FileOpenMode = 0; }
 
 void SetFileModeReadWrite() { FileOpenMode = 2; }
 
-bool SoundDevicePresent() { return waveOutGetNumDevs() > 0; }
+namespace {
+
+std::shared_future<bool> soundDeviceProbe;
+
+bool AskForWaveOutputDevices() { return waveOutGetNumDevs() > 0; }
+
+}  // namespace
+
+void StartSoundDeviceProbe() {
+    if (!soundDeviceProbe.valid()) soundDeviceProbe = std::async(std::launch::async, AskForWaveOutputDevices).share();
+}
+
+bool SoundDevicePresent() {
+    if (!soundDeviceProbe.valid())
+        soundDeviceProbe = std::async(std::launch::deferred, AskForWaveOutputDevices).share();
+    return soundDeviceProbe.get();
+}
 
 // ---- Shell services ----
 

@@ -50,8 +50,12 @@ void CopyLastWriteTime(const RecordFile& source, const RecordFile& target);
 void SetFileModeReadOnly();
 void SetFileModeReadWrite();
 
-// True when the computer has at least one wave output device.
+// True when the computer has at least one wave output device. The system is
+// asked once: later calls give the same answer.
 bool SoundDevicePresent();
+// Asks the system for the wave output devices on a thread of its own (loading
+// its sound driver takes a while); SoundDevicePresent then waits for that answer.
+void StartSoundDeviceProbe();
 
 // Shell services.
 

@@ -42,7 +42,7 @@ HBITMAP OpenFolderPicture() {
 TSpeedButton::TSpeedButton(TWinControl* parent, const char* name, TBounds bounds)
     : TControl(parent, name, bounds, {}), picture_(OpenFolderPicture()) {
     CreateWindowOf(L"Button", BS_PUSHBUTTON | BS_BITMAP | BS_FLAT);
-    SendMessageW(handle_, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture_));
+    WhenCreated([this] { SendMessageW(handle_, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture_)); });
 }
 
 TSpeedButton::~TSpeedButton() { DeleteObject(picture_); }

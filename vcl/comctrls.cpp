@@ -8,10 +8,23 @@ namespace {
 
 const wchar_t kHintWindowProperty[] = L"HintWindow";
 
+// Loads the common controls' library, which is large, when its first window is made.
+void LoadCommonControls() {
+    static const bool loaded = [] {
+        HMODULE library = LoadLibraryW(L"comctl32.dll");
+        auto initialize = reinterpret_cast<BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*)>(
+            GetProcAddress(library, "InitCommonControlsEx"));
+        INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_UPDOWN_CLASS | ICC_WIN95_CLASSES};
+        return initialize && initialize(&classes);
+    }();
+    (void)loaded;
+}
+
 // One tooltip window per form, made on its first hint.
 HWND HintWindowOf(HWND form) {
     auto tip = static_cast<HWND>(GetPropW(form, kHintWindowProperty));
     if (tip) return tip;
+    LoadCommonControls();
     tip =
         CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, form, nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -24,17 +37,21 @@ HWND HintWindowOf(HWND form) {
 TUpDown::TUpDown(TWinControl* parent, const char* name, TBounds bounds, int16_t min, int16_t max, int position)
     : TControl(parent, name, bounds, {}) {
     CreateWindowOf(UPDOWN_CLASSW, 0);
-    Subclass();
-    SendMessageW(handle_, UDM_SETRANGE32, min, max);
-    UDACCEL step{0, 1};
-    SendMessageW(handle_, UDM_SETACCEL, 1, reinterpret_cast<LPARAM>(&step));
-    SetPosition(position);
+    WhenCreated([this, min, max, position] {
+        Subclass();
+        SendMessageW(handle_, UDM_SETRANGE32, min, max);
+        UDACCEL step{0, 1};
+        SendMessageW(handle_, UDM_SETACCEL, 1, reinterpret_cast<LPARAM>(&step));
+        SetPosition(position);
+    });
 }
 
-int16_t TUpDown::Position() const { return static_cast<int16_t>(LOWORD(SendMessageW(handle_, UDM_GETPOS, 0, 0))); }
+void TUpDown::PrepareWindowClass() { LoadCommonControls(); }
+
+int16_t TUpDown::Position() const { return static_cast<int16_t>(LOWORD(SendMessageW(Handle(), UDM_GETPOS, 0, 0))); }
 
 void TUpDown::SetPosition(int32_t value) {
-    SendMessageW(handle_, UDM_SETPOS, 0, MAKELPARAM(static_cast<WORD>(value), 0));
+    SendMessageW(Handle(), UDM_SETPOS, 0, MAKELPARAM(static_cast<WORD>(value), 0));
 }
 
 // The control asks its parent before it moves; the click is due once it has moved.
@@ -57,13 +74,15 @@ LRESULT TUpDown::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void SetHint(TControl* control, const AnsiString& hint) {
-    std::wstring text = ToWide(hint);
-    HWND form         = control->OwnerForm()->Handle();
-    TTTOOLINFOW tool{};
-    tool.cbSize   = sizeof(tool);
-    tool.uFlags   = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd     = form;
-    tool.uId      = reinterpret_cast<UINT_PTR>(control->Handle());
-    tool.lpszText = text.data();
-    SendMessageW(HintWindowOf(form), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    control->WhenCreated([control, hint] {
+        std::wstring text = ToWide(hint);
+        HWND form         = control->OwnerForm()->Handle();
+        TTTOOLINFOW tool{};
+        tool.cbSize   = sizeof(tool);
+        tool.uFlags   = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd     = form;
+        tool.uId      = reinterpret_cast<UINT_PTR>(control->Handle());
+        tool.lpszText = text.data();
+        SendMessageW(HintWindowOf(form), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    });
 }

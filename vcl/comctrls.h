@@ -25,6 +25,7 @@ public:
     TUDClickEvent OnClick;
 
 protected:
+    void PrepareWindowClass() override;
     LRESULT Notify(NMHDR* header) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -1,8 +1,7 @@
 #include "vcl/controls.h"
 
-#include <commctrl.h>
-
 #include <map>
+#include <unordered_map>
 
 #include "vcl/forms.h"
 
@@ -10,8 +9,18 @@ const wchar_t kDefaultFontFace[] = L"Tahoma";
 
 namespace {
 
-const wchar_t kControlProperty[] = L"VclControl";
-const wchar_t kNameProperty[]    = L"Name";
+const wchar_t kNameProperty[] = L"Name";
+
+// Looked up at every message, so kept in the process rather than in window properties.
+std::unordered_map<HWND, TControl*>& ControlOfWindow() {
+    static std::unordered_map<HWND, TControl*> controls;
+    return controls;
+}
+
+std::unordered_map<HWND, WNDPROC>& OwnProcOfWindow() {
+    static std::unordered_map<HWND, WNDPROC> procedures;
+    return procedures;
+}
 
 }  // namespace
 
@@ -42,6 +51,16 @@ HBRUSH SolidBrush(COLORREF color) {
     return brush;
 }
 
+HFONT SharedFont(int height, bool bold) {
+    static std::map<std::pair<int, bool>, HFONT> fonts;
+    HFONT& font = fonts[{height, bold}];
+    if (!font)
+        font = CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                           kDefaultFontFace);
+    return font;
+}
+
 int ScreenPixelsPerInch() {
     HDC screen = GetDC(nullptr);
     int dpi    = GetDeviceCaps(screen, LOGPIXELSY);
@@ -58,9 +77,8 @@ TControl::~TControl() {
     if (handle_) {
         ATOM atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(RemovePropW(handle_, kNameProperty)));
         if (atom) GlobalDeleteAtom(atom);
-        RemovePropW(handle_, kControlProperty);
+        ControlOfWindow().erase(handle_);
     }
-    if (font_) DeleteObject(font_);
 }
 
 TForm* TControl::OwnerForm() const {
@@ -69,26 +87,70 @@ TForm* TControl::OwnerForm() const {
     return static_cast<TForm*>(const_cast<TControl*>(control));
 }
 
+HWND TControl::Handle() const {
+    if (!handle_) {
+        OwnerForm()->CreateWindows();
+        const_cast<TControl*>(this)->CreateHandle();
+    }
+    return handle_;
+}
+
 void TControl::CreateWindowOf(const wchar_t* className, DWORD style, DWORD exStyle) {
-    if (look_.Disabled) style |= WS_DISABLED;
-    handle_ = CreateWindowExW(exStyle, className, L"", style | WS_CHILD | WS_VISIBLE, designBounds_.Left,
-                              designBounds_.Top, designBounds_.Width, designBounds_.Height, parent_->Handle(), nullptr,
+    className_ = className;
+    style_     = style;
+    exStyle_   = exStyle;
+    if (OwnerForm()->HandleAllocated()) Handle();
+}
+
+void TControl::CreateHandle() {
+    if (handle_ || !className_) return;
+    DWORD style = style_ | WS_CHILD | WS_VISIBLE | (look_.Disabled ? WS_DISABLED : 0);
+    PrepareWindowClass();
+    // The text goes in with the window: an edit box raises no change for it.
+    std::wstring text = ToWide(text_);
+    handle_ = CreateWindowExW(exStyle_, className_, text.c_str(), style, designBounds_.Left, designBounds_.Top,
+                              designBounds_.Width, designBounds_.Height, parent_->Handle(), nullptr,
                               GetModuleHandleW(nullptr), nullptr);
-    SetPropW(handle_, kControlProperty, this);
+    RememberWindow();
     SetPropW(handle_, kNameProperty,
              reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(GlobalAddAtomW(ToWide(name_).c_str()))));
     ApplyFont();
+    if (!text_.empty() && Caption() != text_) SetWindowTextW(handle_, text.c_str());
+    text_.clear();
+    HandleCreated();
+    AdjustSize();
+    for (auto& step : pendingSteps_) step();
+    pendingSteps_.clear();
 }
 
-void TControl::Subclass() { SetWindowSubclass(handle_, SubclassProc, 0, reinterpret_cast<DWORD_PTR>(this)); }
+void TControl::WhenCreated(std::function<void()> step) {
+    if (handle_)
+        step();
+    else
+        pendingSteps_.push_back(std::move(step));
+}
 
-LRESULT CALLBACK TControl::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                        DWORD_PTR data) {
-    auto* control  = reinterpret_cast<TControl*>(data);
-    LRESULT result = GuardedProc([&] { return control->WindowProc(message, wParam, lParam); },
-                                 [&] { return DefSubclassProc(window, message, wParam, lParam); });
-    if (message == WM_NCDESTROY) RemoveWindowSubclass(window, SubclassProc, 0);
-    return result;
+void SubclassWindow(HWND window, WNDPROC procedure) {
+    OwnProcOfWindow()[window] =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
+}
+
+LRESULT CallOwnProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto own = OwnProcOfWindow().find(window);
+    if (own == OwnProcOfWindow().end()) return DefWindowProcW(window, message, wParam, lParam);
+    return CallWindowProcW(own->second, window, message, wParam, lParam);
+}
+
+void TControl::RememberWindow() { ControlOfWindow()[handle_] = this; }
+
+void TControl::Subclass() { SubclassWindow(handle_, ControlProc); }
+
+// A window whose control has gone gets its own procedure only.
+LRESULT CALLBACK TControl::ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    TControl* control = FromHandle(window);
+    auto own          = [&] { return CallOwnProc(window, message, wParam, lParam); };
+    if (!control) return own();
+    return GuardedProc([&] { return control->WindowProc(message, wParam, lParam); }, own);
 }
 
 LRESULT TControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -96,14 +158,16 @@ LRESULT TControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT TControl::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefSubclassProc(handle_, message, wParam, lParam);
+    return CallOwnProc(handle_, message, wParam, lParam);
 }
 
 TControl* TControl::FromHandle(HWND window) {
-    return window ? static_cast<TControl*>(GetPropW(window, kControlProperty)) : nullptr;
+    auto control = ControlOfWindow().find(window);
+    return control == ControlOfWindow().end() ? nullptr : control->second;
 }
 
 AnsiString TControl::Caption() const {
+    if (!handle_) return text_;
     int length = GetWindowTextLengthW(handle_);
     std::wstring text(length + 1, L'\0');
     text.resize(GetWindowTextW(handle_, text.data(), length + 1));
@@ -111,31 +175,43 @@ AnsiString TControl::Caption() const {
 }
 
 void TControl::SetCaption(const AnsiString& text) {
+    if (!handle_ && KeepsTextUntilCreated()) {
+        text_ = text;
+        return;
+    }
     if (Caption() == text) return;
+    Handle();
     SetWindowTextW(handle_, ToWide(text).c_str());
     AdjustSize();
 }
 
-bool TControl::Enabled() const { return IsWindowEnabled(handle_); }
-void TControl::SetEnabled(bool enabled) { EnableWindow(handle_, enabled); }
-bool TControl::Visible() const { return IsWindowVisible(handle_); }
-void TControl::SetVisible(bool visible) { ShowWindow(handle_, visible ? SW_SHOW : SW_HIDE); }
-bool TControl::Focused() const { return GetFocus() == handle_; }
-void TControl::SetFocus() { ::SetFocus(handle_); }
+bool TControl::Enabled() const { return handle_ ? IsWindowEnabled(handle_) : !look_.Disabled; }
+
+void TControl::SetEnabled(bool enabled) {
+    look_.Disabled = !enabled;
+    if (handle_) EnableWindow(handle_, enabled);
+}
+
+// A window not made yet belongs to a form never shown.
+bool TControl::Visible() const { return handle_ && IsWindowVisible(handle_); }
+void TControl::SetVisible(bool visible) { ShowWindow(Handle(), visible ? SW_SHOW : SW_HIDE); }
+bool TControl::Focused() const { return handle_ && GetFocus() == handle_; }
+void TControl::SetFocus() { ::SetFocus(Handle()); }
 
 TBounds TControl::Bounds() const {
     RECT rect;
-    GetWindowRect(handle_, &rect);
+    GetWindowRect(Handle(), &rect);
     MapWindowPoints(nullptr, GetParent(handle_), reinterpret_cast<POINT*>(&rect), 2);
     return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
 
 void TControl::SetBounds(TBounds bounds) {
-    MoveWindow(handle_, bounds.Left, bounds.Top, bounds.Width, bounds.Height, TRUE);
+    MoveWindow(Handle(), bounds.Left, bounds.Top, bounds.Width, bounds.Height, TRUE);
 }
 
 void TControl::SetFontHeight(int pixels) {
     look_.FontHeight = pixels;
+    if (!handle_) return;
     ApplyFont();
     AdjustSize();
     InvalidateRect(handle_, nullptr, TRUE);
@@ -149,13 +225,8 @@ int TControl::FontSize() const {
 void TControl::SetFontSize(int points) { SetFontHeight(MulDiv(points, ScreenPixelsPerInch(), 72)); }
 
 void TControl::ApplyFont() {
-    HFONT old  = font_;
-    int height = look_.FontHeight ? -look_.FontHeight : kDefaultFontHeight;
-    font_      = CreateFontW(height, 0, 0, 0, look_.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                             kDefaultFontFace);
+    font_ = SharedFont(look_.FontHeight ? -look_.FontHeight : kDefaultFontHeight, look_.Bold);
     SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
-    if (old) DeleteObject(old);
 }
 
 void TControl::AdjustSize() {}

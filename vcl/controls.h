@@ -65,13 +65,20 @@ LRESULT GuardedProc(Handle handle, Default fallback) {
     return handled ? result : fallback();
 }
 
+// A control's window is made together with its form's window, when one of
+// them is first needed (shown, or asked for its handle); until then the
+// control keeps its text, state and font itself.
 class TControl : public TObject {
 public:
     TControl(TWinControl* parent, const char* name, TBounds bounds, const TLook& look);
     ~TControl() override;
 
     const AnsiString& Name() const { return name_; }
-    HWND Handle() const { return handle_; }
+    // The window, made with the form's windows when they do not exist yet.
+    HWND Handle() const;
+    bool HandleAllocated() const { return handle_ != nullptr; }
+    // Runs a step on the window now, or once it has been made.
+    void WhenCreated(std::function<void()> step);
     TWinControl* Parent() const { return parent_; }
     TForm* OwnerForm() const;
 
@@ -110,8 +117,19 @@ public:
     static TControl* FromHandle(HWND window);
 
 protected:
-    // Creates the window; called by the constructor of each kind.
+    // Declares the window of the kind; called by the constructor of each kind,
+    // after its text and state are set. The window is made at once when the
+    // form's window exists.
     void CreateWindowOf(const wchar_t* className, DWORD style, DWORD exStyle = 0);
+    // Makes sure the window class exists before the window is made.
+    virtual void PrepareWindowClass() {}
+    // Sets up a window just made from what the control kept.
+    virtual void HandleCreated() {}
+    // Whether a text set before the window exists is kept until it is made;
+    // false for kinds whose text changes raise events.
+    virtual bool KeepsTextUntilCreated() const { return true; }
+    // The text before the window exists.
+    void SetDesignText(const AnsiString& text) { text_ = text; }
     // Subclassing: controls that need their own messages override this.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -125,12 +143,23 @@ protected:
     HWND handle_ = nullptr;
 
 private:
-    static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    friend class TForm;
+    // Makes the window from the declaration and what was kept.
+    void CreateHandle();
+    // Lets FromHandle find the control by its window.
+    void RememberWindow();
+
+    static LRESULT CALLBACK ControlProc(HWND, UINT, WPARAM, LPARAM);
 
     AnsiString name_;
     TWinControl* parent_;
     TBounds designBounds_;
-    HFONT font_ = nullptr;
+    HFONT font_               = nullptr;
+    const wchar_t* className_ = nullptr;
+    DWORD style_              = 0;
+    DWORD exStyle_            = 0;
+    AnsiString text_;
+    std::vector<std::function<void()>> pendingSteps_;
 };
 
 // A control that holds other controls.
@@ -139,6 +168,12 @@ public:
     using TControl::TControl;
     HWND ClientHandle() const { return Handle(); }
 };
+
+// Puts a procedure of ours in front of a window's own; the window's own
+// procedure is kept with the window.
+void SubclassWindow(HWND window, WNDPROC procedure);
+// Runs the window's own procedure that SubclassWindow put ours in front of.
+LRESULT CallOwnProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Forwards WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR* and WM_DRAWITEM of a container to
 // the child's wrapper; true when the message was a child's.
@@ -150,6 +185,8 @@ void RegisterWindowClassOnce(const wchar_t* className, WNDPROC procedure, HBRUSH
 
 // One cached brush per colour.
 HBRUSH SolidBrush(COLORREF color);
+// One cached font of the layer's face per height and weight.
+HFONT SharedFont(int height, bool bold);
 // The layer's default font face and height.
 constexpr int kDefaultFontHeight = -11;
 extern const wchar_t kDefaultFontFace[];

@@ -1,6 +1,5 @@
 #include "vcl/forms.h"
 
-#include <commctrl.h>
 #include <objbase.h>
 
 #include "vcl/dialogs.h"
@@ -42,15 +41,24 @@ bool IsPushButton(HWND window) {
 }  // namespace
 
 TForm::TForm(const char* name, const AnsiString& caption, TBounds bounds, TBorderStyle border)
-    : TWinControl(nullptr, name, bounds, {}) {
+    : TWinControl(nullptr, name, bounds, {}),
+      style_(StyleOf(border)),
+      exStyle_(border == TBorderStyle::Dialog ? WS_EX_DLGMODALFRAME : 0) {
+    SetDesignText(caption);
+}
+
+void TForm::CreateWindows() {
+    if (handle_) return;
     RegisterFormClass();
-    DWORD exStyle = border == TBorderStyle::Dialog ? WS_EX_DLGMODALFRAME : 0;
-    handle_       = CreateWindowExW(exStyle, kFormClass, ToWide(caption).c_str(), StyleOf(border), 0, 0, bounds.Width,
-                                    bounds.Height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    SetPropW(handle_, L"VclControl", this);
-    SetPropW(handle_, L"Name", reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(GlobalAddAtomW(ToWide(name).c_str()))));
+    handle_ = CreateWindowExW(exStyle_, kFormClass, ToWide(text_).c_str(), style_, 0, 0, designBounds_.Width,
+                              designBounds_.Height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    text_.clear();
+    RememberWindow();
+    SetPropW(handle_, L"Name", reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(GlobalAddAtomW(ToWide(Name()).c_str()))));
     SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FormProc));
+    if (menu_) menu_->AttachTo(handle_);
+    for (TControl* control : components_) control->CreateHandle();
 }
 
 TForm::~TForm() {
@@ -66,12 +74,14 @@ void TForm::Show() {
                    (GetSystemMetrics(SM_CYSCREEN) - bounds.Height) / 2, bounds.Width, bounds.Height});
         positioned_ = true;
     }
-    ShowWindow(handle_, SW_SHOW);
+    ShowWindow(Handle(), SW_SHOW);
     SetForegroundWindow(handle_);
     BringWindowToTop(handle_);
 }
 
-void TForm::Hide() { ShowWindow(handle_, SW_HIDE); }
+void TForm::Hide() {
+    if (handle_) ShowWindow(handle_, SW_HIDE);
+}
 
 void TForm::Close() {
     if (Application->MainForm == this)
@@ -82,15 +92,17 @@ void TForm::Close() {
 
 void TForm::SetClientSize(int width, int height) {
     RECT rect{0, 0, width, height};
-    AdjustWindowRectEx(&rect, GetWindowLongW(handle_, GWL_STYLE), GetMenu(handle_) != nullptr,
-                       GetWindowLongW(handle_, GWL_EXSTYLE));
-    SetWindowPos(handle_, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    AdjustWindowRectEx(&rect, style_, menu_ != nullptr, exStyle_);
+    designBounds_.Width  = rect.right - rect.left;
+    designBounds_.Height = rect.bottom - rect.top;
+    if (handle_)
+        SetWindowPos(handle_, nullptr, 0, 0, designBounds_.Width, designBounds_.Height,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm::SetMenu(TMainMenu* menu) {
     menu_ = menu;
-    menu->AttachTo(handle_);
+    if (handle_) menu->AttachTo(handle_);
 }
 
 void TForm::SetTabOrder(std::vector<TControl*> order) { tabOrder_ = std::move(order); }
@@ -170,11 +182,8 @@ TApplication* Application = &applicationInstance;
 
 TApplication::TApplication() : Title(DefaultTitle()) {}
 
-void TApplication::Initialize() {
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS | ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
-}
+// The common controls are loaded with the first window that needs them.
+void TApplication::Initialize() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
 
 void TApplication::Run() {
     if (MainForm) MainForm->Show();

@@ -22,6 +22,7 @@ public:
     void SetClientSize(int width, int height);
 
     void AddComponent(TControl* control);
+    const std::vector<TControl*>& Components() const { return components_; }
     // Keeps a component that is no window (timer, menu, player) until the form goes.
     template <class T>
     T* Own(T* component) {
@@ -36,6 +37,8 @@ public:
     void SelectNextControl(bool forward);
     // Runs the creation handler; the application calls it once the global instance is set.
     void DoCreate();
+    // Makes the form's window and those of its controls, unless they exist.
+    void CreateWindows();
 
     TNotifyEvent OnCreate;
 
@@ -46,6 +49,8 @@ private:
     void RememberFocus();
     void RestoreFocus();
 
+    DWORD style_;
+    DWORD exStyle_;
     std::vector<TControl*> components_;
     std::vector<std::unique_ptr<TObject>> owned_;
     std::vector<TControl*> tabOrder_;
@@ -63,7 +68,10 @@ public:
     template <class T>
     void CreateForm(T*& instance) {
         instance = new T();
-        if (!MainForm) MainForm = instance;
+        if (!MainForm) {
+            MainForm = instance;
+            instance->CreateWindows();
+        }
         instance->DoCreate();
     }
     // Shows the main form and handles messages until the application is terminated.

@@ -20,8 +20,9 @@ TStringGrid::TStringGrid(TWinControl* parent, const char* name, TBounds bounds, 
       colWidths_(colWidths) {
     RegisterWindowClassOnce(kGridClass, GridProc);
     CreateWindowOf(kGridClass, WS_TABSTOP | WS_VSCROLL, WS_EX_CLIENTEDGE);
-    UpdateScrollBar();
 }
+
+void TStringGrid::HandleCreated() { UpdateScrollBar(); }
 
 UINT TStringGrid::CurrentCellMessage() {
     static const UINT message = RegisterWindowMessageW(L"TStringGrid.CurrentCell");
@@ -46,7 +47,7 @@ const AnsiString& TStringGrid::Cell(int col, int row) const { return cells_.at(r
 void TStringGrid::SetCell(int col, int row, AnsiString text) {
     cells_.at(row).at(col) = std::move(text);
     RECT rect;
-    if (!updating_ && CellRect(col, row, rect)) Invalidate(&rect);
+    if (!updating_ && HandleAllocated() && CellRect(col, row, rect)) Invalidate(&rect);
 }
 
 void TStringGrid::SetColWidth(int col, int width) {
@@ -91,7 +92,7 @@ int TStringGrid::ColLeft(int col) const {
 
 int TStringGrid::ClientHeight() const {
     RECT client{};
-    GetClientRect(handle_, &client);
+    GetClientRect(Handle(), &client);
     return client.bottom;
 }
 

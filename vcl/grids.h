@@ -58,6 +58,7 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void HandleCreated() override;
 
 private:
     static LRESULT CALLBACK GridProc(HWND, UINT, WPARAM, LPARAM);

@@ -94,12 +94,29 @@ std::unique_ptr<TBitmap> LoadJpegResource(const wchar_t* name) {
 TImage::TImage(TWinControl* parent, const char* name, TBounds bounds) : TControl(parent, name, bounds, {}) {
     RegisterWindowClassOnce(kImageClass, DefWindowProcW);
     CreateWindowOf(kImageClass, 0);
-    Subclass();
 }
 
+void TImage::HandleCreated() { Subclass(); }
+
 void TImage::SetPicture(std::unique_ptr<TBitmap> picture) {
+    make_    = nullptr;
     picture_ = std::move(picture);
-    InvalidateRect(handle_, nullptr, TRUE);
+    if (handle_) InvalidateRect(handle_, nullptr, TRUE);
+}
+
+void TImage::SetPicture(std::function<std::unique_ptr<TBitmap>()> make) {
+    picture_ = nullptr;
+    make_    = std::move(make);
+    if (handle_) InvalidateRect(handle_, nullptr, TRUE);
+}
+
+const TBitmap* TImage::Picture() const {
+    if (make_) {
+        auto make = std::move(make_);
+        make_     = nullptr;
+        picture_  = make();
+    }
+    return picture_.get();
 }
 
 LRESULT TImage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -120,13 +137,13 @@ LRESULT TImage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // The picture from the top left corner, the rest of the control in the window colour.
 void TImage::Paint(HDC dc) {
-    if (picture_) {
+    if (const TBitmap* picture = Picture()) {
         HDC memory  = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(memory, picture_->Handle());
-        BitBlt(dc, 0, 0, picture_->Width(), picture_->Height(), memory, 0, 0, SRCCOPY);
+        HGDIOBJ old = SelectObject(memory, picture->Handle());
+        BitBlt(dc, 0, 0, picture->Width(), picture->Height(), memory, 0, 0, SRCCOPY);
         SelectObject(memory, old);
         DeleteDC(memory);
-        ExcludeClipRect(dc, 0, 0, picture_->Width(), picture_->Height());
+        ExcludeClipRect(dc, 0, 0, picture->Width(), picture->Height());
     }
     RECT client;
     GetClientRect(handle_, &client);

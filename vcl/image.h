@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 #include "vcl/controls.h"
@@ -41,16 +42,20 @@ public:
     TImage(TWinControl* parent, const char* name, TBounds bounds);
 
     void SetPicture(std::unique_ptr<TBitmap> picture);
+    // A picture made when it is first needed: painted or asked for.
+    void SetPicture(std::function<std::unique_ptr<TBitmap>()> make);
     // The picture's size; 0 when there is none.
-    int PictureWidth() const { return picture_ ? picture_->Width() : 0; }
-    int PictureHeight() const { return picture_ ? picture_->Height() : 0; }
-    const TBitmap* Picture() const { return picture_.get(); }
+    int PictureWidth() const { return Picture() ? Picture()->Width() : 0; }
+    int PictureHeight() const { return Picture() ? Picture()->Height() : 0; }
+    const TBitmap* Picture() const;
 
 protected:
+    void HandleCreated() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void Paint(HDC dc);
 
-    std::unique_ptr<TBitmap> picture_;
+    mutable std::unique_ptr<TBitmap> picture_;
+    mutable std::function<std::unique_ptr<TBitmap>()> make_;
 };

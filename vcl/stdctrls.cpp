@@ -2,15 +2,16 @@
 
 #include <commctrl.h>
 
+#include "vcl/forms.h"
+
 TLabel::TLabel(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& caption, const TLook& look)
     : TControl(parent, name, bounds, look) {
+    SetDesignText(caption);
     CreateWindowOf(L"Static", SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE | (look.Sunken ? SS_SUNKEN : 0));
-    SetCaption(caption);
-    AdjustSize();
 }
 
 void TLabel::AdjustSize() {
-    if (!look_.AutoSize) return;
+    if (!look_.AutoSize || !handle_) return;
     HDC dc      = GetDC(handle_);
     HGDIOBJ old = SelectObject(dc, Font());
     RECT rect{0, 0, 0, 0};
@@ -29,14 +30,17 @@ TStaticText::TStaticText(TWinControl* parent, const char* name, TBounds bounds, 
 
 TEdit::TEdit(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& text, const TLook& look)
     : TControl(parent, name, bounds, look) {
+    SetDesignText(text);
     CreateWindowOf(L"Edit", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE);
-    Subclass();
-    SetText(text);
 }
 
+void TEdit::HandleCreated() { Subclass(); }
+
 void TEdit::SetPasswordChar(char shown) {
-    SendMessageW(handle_, EM_SETPASSWORDCHAR, shown ? ToWide(AnsiString(1, shown))[0] : 0, 0);
-    InvalidateRect(handle_, nullptr, TRUE);
+    WhenCreated([this, shown] {
+        SendMessageW(handle_, EM_SETPASSWORDCHAR, shown ? ToWide(AnsiString(1, shown))[0] : 0, 0);
+        InvalidateRect(handle_, nullptr, TRUE);
+    });
 }
 
 HBRUSH TEdit::ControlColor(HDC dc) {
@@ -63,8 +67,8 @@ LRESULT TEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 TButton::TButton(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& caption, const TLook& look)
     : TControl(parent, name, bounds, look) {
+    SetDesignText(caption);
     CreateWindowOf(L"Button", BS_PUSHBUTTON | WS_TABSTOP);
-    SetCaption(caption);
 }
 
 void TButton::Command(WORD code) {
@@ -74,10 +78,11 @@ void TButton::Command(WORD code) {
 TGroupBox::TGroupBox(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& caption,
                      const TLook& look)
     : TWinControl(parent, name, bounds, look) {
+    SetDesignText(caption);
     CreateWindowOf(L"Button", BS_GROUPBOX | WS_CLIPSIBLINGS);
-    Subclass();
-    SetCaption(caption);
 }
+
+void TGroupBox::HandleCreated() { Subclass(); }
 
 // The group box is the parent window of its controls: their notifications pass through it.
 LRESULT TGroupBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -94,18 +99,21 @@ LRESULT TGroupBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 TComboBox::TComboBox(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& text, const TLook& look)
     : TControl(parent, name, {bounds.Left, bounds.Top, bounds.Width, bounds.Height + 160}, look) {
+    SetDesignText(text);
     CreateWindowOf(L"ComboBox", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP);
+}
+
+void TComboBox::HandleCreated() {
     COMBOBOXINFO info{};
     info.cbSize = sizeof(info);
     GetComboBoxInfo(handle_, &info);
-    SetWindowSubclass(info.hwndItem, EditProc, 0, reinterpret_cast<DWORD_PTR>(this));
-    SetText(text);
+    SubclassWindow(info.hwndItem, EditProc);
 }
 
-int TComboBox::ItemCount() const { return static_cast<int>(SendMessageW(handle_, CB_GETCOUNT, 0, 0)); }
+int TComboBox::ItemCount() const { return static_cast<int>(SendMessageW(Handle(), CB_GETCOUNT, 0, 0)); }
 
 AnsiString TComboBox::Item(int index) const {
-    LRESULT length = SendMessageW(handle_, CB_GETLBTEXTLEN, index, 0);
+    LRESULT length = SendMessageW(Handle(), CB_GETLBTEXTLEN, index, 0);
     if (length == CB_ERR) return {};
     std::wstring text(length + 1, L'\0');
     SendMessageW(handle_, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
@@ -114,45 +122,62 @@ AnsiString TComboBox::Item(int index) const {
 }
 
 void TComboBox::AddItem(const AnsiString& text) {
-    SendMessageW(handle_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(text).c_str()));
+    WhenCreated(
+        [this, text] { SendMessageW(handle_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(text).c_str())); });
 }
 
 // The edit field keeps its text, which the control itself would empty.
 void TComboBox::ClearItems() {
     AnsiString text = Text();
-    SendMessageW(handle_, CB_RESETCONTENT, 0, 0);
+    SendMessageW(Handle(), CB_RESETCONTENT, 0, 0);
     SetText(text);
 }
 
 HBRUSH TComboBox::ControlColor(HDC) { return nullptr; }
 
-LRESULT CALLBACK TComboBox::EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                     DWORD_PTR data) {
-    auto* combo = reinterpret_cast<TComboBox*>(data);
-    if (message == WM_CHAR && combo->OnKeyPress) {
+// The edit field's parent window is the combo box.
+LRESULT CALLBACK TComboBox::EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* combo = dynamic_cast<TComboBox*>(FromHandle(GetParent(window)));
+    if (message == WM_CHAR && combo && combo->OnKeyPress) {
         AnsiString typed = FromWide(std::wstring(1, static_cast<wchar_t>(wParam)));
         char key         = typed.empty() ? 0 : typed[0];
         SafeCall([&] { combo->OnKeyPress(combo, key); });
         if (key == 0) return 0;
         wParam = ToWide(AnsiString(1, key))[0];
     }
-    if (message == WM_NCDESTROY) RemoveWindowSubclass(window, EditProc, 0);
-    return DefSubclassProc(window, message, wParam, lParam);
+    return CallOwnProc(window, message, wParam, lParam);
 }
 
 TCheckButton::TCheckButton(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& caption,
                            const TLook& look, DWORD style)
     : TControl(parent, name, bounds, look) {
+    SetDesignText(caption);
     CreateWindowOf(L"Button", style | WS_TABSTOP);
-    SetCaption(caption);
 }
 
-bool TCheckButton::Checked() const { return SendMessageW(handle_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+void TCheckButton::HandleCreated() {
+    if (checked_) SendMessageW(handle_, BM_SETCHECK, BST_CHECKED, 0);
+}
+
+bool TCheckButton::Checked() const {
+    return handle_ ? SendMessageW(handle_, BM_GETCHECK, 0, 0) == BST_CHECKED : checked_;
+}
 
 bool TCheckButton::SetMark(bool checked) {
     if (Checked() == checked) return false;
-    SendMessageW(handle_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (handle_)
+        SendMessageW(handle_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    else
+        checked_ = checked;
     return true;
+}
+
+std::vector<TRadioButton*> TRadioButton::Group() const {
+    std::vector<TRadioButton*> group;
+    for (TControl* control : OwnerForm()->Components())
+        if (auto* radio = dynamic_cast<TRadioButton*>(control); radio && radio->Parent() == Parent())
+            group.push_back(radio);
+    return group;
 }
 
 TRadioButton::TRadioButton(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& caption,
@@ -162,21 +187,16 @@ TRadioButton::TRadioButton(TWinControl* parent, const char* name, TBounds bounds
 // Only the checked button of a group takes the focus by Tab, or the first when none is.
 bool TRadioButton::TabStop() const {
     if (Checked()) return true;
-    const TRadioButton* first = nullptr;
-    for (HWND sibling = GetWindow(GetParent(handle_), GW_CHILD); sibling; sibling = GetWindow(sibling, GW_HWNDNEXT)) {
-        auto* radio = dynamic_cast<TRadioButton*>(FromHandle(sibling));
-        if (!radio) continue;
+    std::vector<TRadioButton*> group = Group();
+    for (const TRadioButton* radio : group)
         if (radio->Checked()) return false;
-        if (!first) first = radio;
-    }
-    return first == this;
+    return !group.empty() && group.front() == this;
 }
 
 void TRadioButton::SetChecked(bool checked) {
     if (!SetMark(checked) || !checked) return;
-    for (HWND sibling = GetWindow(GetParent(handle_), GW_CHILD); sibling; sibling = GetWindow(sibling, GW_HWNDNEXT))
-        if (auto* radio = dynamic_cast<TRadioButton*>(FromHandle(sibling)); radio && radio != this)
-            radio->SetChecked(false);
+    for (TRadioButton* radio : Group())
+        if (radio != this) radio->SetChecked(false);
     Click();
 }
 

@@ -34,6 +34,8 @@ public:
     TKeyPressEvent OnKeyPress;
 
 protected:
+    void HandleCreated() override;
+    bool KeepsTextUntilCreated() const override { return false; }
     void Command(WORD code) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
@@ -52,6 +54,7 @@ public:
     TGroupBox(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& caption, const TLook& look = {});
 
 protected:
+    void HandleCreated() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
@@ -69,8 +72,12 @@ public:
 
     TKeyPressEvent OnKeyPress;
 
+protected:
+    void HandleCreated() override;
+    bool KeepsTextUntilCreated() const override { return false; }
+
 private:
-    static LRESULT CALLBACK EditProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    static LRESULT CALLBACK EditProc(HWND, UINT, WPARAM, LPARAM);
 };
 
 // A button with a check mark: the base of radio buttons and check boxes.
@@ -84,6 +91,10 @@ protected:
                  DWORD style);
     // Sets the mark; true when it changed.
     bool SetMark(bool checked);
+    void HandleCreated() override;
+
+private:
+    bool checked_ = false;  // until the window exists
 };
 
 // A radio button; checking one unchecks the others of the same parent.
@@ -97,6 +108,10 @@ public:
 
 protected:
     void Command(WORD code) override;
+
+private:
+    // The radio buttons of the same parent, this one included, in their order.
+    std::vector<TRadioButton*> Group() const;
 };
 
 class TCheckBox : public TCheckButton {

@@ -30,10 +30,6 @@ class ERegistryException : public Exception {
     using Exception::Exception;
 };
 
-class EMCIDeviceError : public Exception {
-    using Exception::Exception;
-};
-
 // An ill-formed file-name mask.
 class EMaskException : public Exception {
     using Exception::Exception;

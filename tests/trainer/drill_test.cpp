@@ -435,22 +435,36 @@ TEST_F(DrillTest, LoginIsRefusedWhileADrillRuns) {
 }
 
 TEST_F(DrillTest, SoundsPlayFromTheProgramsSoundFolder) {
+    ASSERT_TRUE(SoundDevicePresent()) << "the scripts give Wine a null wave device";
+    PlayDrillSound("THEEND");
+    EXPECT_TRUE(Form2->MediaPlayer1->IsOpen());
+    EXPECT_EQ(ProgramFolder + "sound\\THEEND.wav", Form2->MediaPlayer1->FileName);
+    PlayDrillSound("ERROR");
+    PlayDrillSound("THEEND");  // played again from the device kept open
+    EXPECT_EQ(ProgramFolder + "sound\\THEEND.wav", Form2->MediaPlayer1->FileName);
+    EXPECT_TRUE(Form2->MediaPlayer1->IsOpen());
+}
+
+TEST_F(DrillTest, SoundsThatCannotPlayAreSkippedAndTheAnswersScoreAsWithoutSound) {
+    ASSERT_TRUE(SoundDevicePresent()) << "the scripts give Wine a null wave device";
     AnsiString programFolder = ProgramFolder;
     ProgramFolder            = folder_.Path();
     ASSERT_TRUE(ForceFolderPath(folder_.File("sound")));
-    SoundMuted = false;
-    EXPECT_NO_THROW(PlayDrillSound("BONUS"));  // no file: no sound
-
-    WriteWholeFile(folder_.File("sound\\ERROR.wav"), "not a wave file");
-    EXPECT_THROW(PlayDrillSound("ERROR"), EMCIDeviceError);
-    SoundMuted = true;
-    EXPECT_NO_THROW(PlayDrillSound("ERROR"));
-
-    ProgramFolder = programFolder;
-    SoundMuted    = false;
-    if (SoundDevicePresent()) {
-        EXPECT_NO_THROW(PlayDrillSound("THEEND"));
-        EXPECT_TRUE(Form2->MediaPlayer1->IsOpen());
-        EXPECT_EQ(ProgramFolder + "sound\\THEEND.wav", Form2->MediaPlayer1->FileName);
+    for (const char* name : {"BONUS", "-BONUS", "ERROR"})
+        WriteWholeFile(folder_.File(AnsiString("sound\\") + name + ".wav"), "not a wave file");
+    const char* answers                  = "RRRRRWWR";
+    const std::vector<const char*> steps = {"+1", "+1", "+1", "+1", "+2", "-1", "-2", "+1"};
+    for (size_t i = 0; answers[i]; ++i) {
+        ShowExample(7, true, 5);
+        AnswerAccepted = false;
+        EXPECT_NO_THROW(Enter(answers[i] == 'R' ? "12" : "13")) << "answer " << i;
+        EXPECT_EQ(steps[i], Form1->StaticText8->Caption()) << "answer " << i;
+        if (answers[i] == 'W') Form1->Edit1->SetText("12");
+        EXPECT_TRUE(AnswerAccepted) << "answer " << i;
     }
+    EXPECT_EQ(4, DrillScore);
+    EXPECT_EQ(2, DrillErrors);
+    EXPECT_TRUE(boxes_.Texts().empty());
+    EXPECT_FALSE(Form2->MediaPlayer1->IsOpen());
+    ProgramFolder = programFolder;
 }

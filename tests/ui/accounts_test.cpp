@@ -29,15 +29,15 @@ TEST_F(AccountsTest, NewPupilIsListedAtOnceAndLogsInWithTheNickInAnotherCase) {
     WriteWholeFile(folder_.File("Petya.vorkel"), AnsiString(kProfileSize, '\0'));
     TrainerProcess trainer(folder_.Path());
     HWND mainWindow = trainer.WaitForMainWindow();
-    HWND nickBox    = Control(trainer.WaitForWindow(kLoginCaption, Visibility::Any), "ComboBox1");
+    InvokeMenuItem(mainWindow, "N6");
+    HWND login   = trainer.WaitForWindow(kLoginCaption);
+    HWND nickBox = Control(login, "ComboBox1");
     EXPECT_EQ(ComboItems(nickBox), (std::vector<AnsiString>{"ADM", "Petya"}));
 
     CreatePupil(trainer, mainWindow, kMasha);
     EXPECT_EQ(ComboItems(nickBox), (std::vector<AnsiString>{"ADM", "Petya", "Маша"}));
     EXPECT_EQ(FileSizeAt(folder_.File("Маша.vorkel")), kProfileSize);
 
-    InvokeMenuItem(mainWindow, "N6");
-    HWND login = trainer.WaitForWindow(kLoginCaption);
     SetText(nickBox, "мАША");
     SetText(Control(login, "Edit1"), kMasha.password);
     PressEnter(Control(login, "Edit1"));
