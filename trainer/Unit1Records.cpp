@@ -3,6 +3,7 @@
 // file, and a table is replaced in one step, so readers see a whole table.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -45,7 +46,6 @@ std::vector<Record> ReadWholeRecords(const AnsiString& path) {
     if (!GetFileSizeEx(file.Handle(), &size)) throw EInOutError(LastErrorOr(ERROR_READ_FAULT));
     const auto count = static_cast<size_t>(size.QuadPart / static_cast<LONGLONG>(sizeof(Record)));
     std::vector<Record> records;
-    records.reserve(count + 1);  // room for the entry an append adds
     records.resize(count);
     uint32_t done = 0;
     if (!records.empty()) file.BlockRead(records.data(), static_cast<uint32_t>(records.size()), done, IoChecks::On);
@@ -54,28 +54,12 @@ std::vector<Record> ReadWholeRecords(const AnsiString& path) {
     return records;
 }
 
-void WriteAll(RecordFile& file, const std::vector<RecordsEntry>& entries) {
-    uint32_t done = 0;
-    if (!entries.empty()) file.BlockWrite(entries.data(), static_cast<uint32_t>(entries.size()), done, IoChecks::On);
-}
-
-// Creates the file with the entries; given an open file, it takes that file's date.
-void WriteRecords(const AnsiString& path, const std::vector<RecordsEntry>& entries,
-                  const RecordFile* dateOf = nullptr) {
+void WriteRecords(const AnsiString& path, const std::vector<RecordsEntry>& entries) {
     RecordFile file(sizeof(RecordsEntry));
     file.Assign(path);
     file.Rewrite(IoChecks::On);
-    WriteAll(file, entries);
-    if (dateOf) CopyLastWriteTime(*dateOf, file);
-    file.Close(IoChecks::On);
-}
-
-// Writes over the file in place when it exists, which costs a large file less
-// than emptying it first, and closes it.
-void OverwriteRecords(RecordFile& file, const std::vector<RecordsEntry>& entries) {
-    if (!file.Reset(IoChecks::Off)) file.Rewrite(IoChecks::On);
-    WriteAll(file, entries);
-    file.Truncate(IoChecks::On);
+    uint32_t done = 0;
+    if (!entries.empty()) file.BlockWrite(entries.data(), static_cast<uint32_t>(entries.size()), done, IoChecks::On);
     file.Close(IoChecks::On);
 }
 
@@ -105,16 +89,54 @@ void PutTable(const AnsiString& table, const std::vector<RecordsEntry>& entries)
     ReplaceThroughWorkFile(table, [&](const AnsiString& work) { WriteRecords(work, entries); });
 }
 
-// The rewrite copy holds the table's entries and the new one; the table
-// becomes the same bytes with the copy's date.
+// Entries moved per block: a buffer that stays in the cache, few calls.
+constexpr uint32_t kEntriesPerBlock = 1024;
+
+// Streams the table's whole entries, then the new one, into both targets; a
+// partial entry at the table's end is dropped. No buffer of the whole table.
+void CopyTableWithEntry(const AnsiString& table, const RecordsEntry& entry, RecordFile& first, RecordFile& second) {
+    RecordFile source(sizeof(RecordsEntry));
+    source.Assign(table);
+    source.Reset(IoChecks::On);
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(source.Handle(), &size)) throw EInOutError(LastErrorOr(ERROR_READ_FAULT));
+    auto left = static_cast<uint64_t>(size.QuadPart) / sizeof(RecordsEntry);
+    std::vector<RecordsEntry> block(std::min<uint64_t>(left, kEntriesPerBlock));
+    auto writeBoth = [&](const RecordsEntry* entries, uint32_t count) {
+        uint32_t done = 0;
+        first.BlockWrite(entries, count, done, IoChecks::On);
+        second.BlockWrite(entries, count, done, IoChecks::On);
+    };
+    while (left > 0) {
+        const auto wanted = static_cast<uint32_t>(std::min<uint64_t>(left, kEntriesPerBlock));
+        uint32_t done     = 0;
+        source.BlockRead(block.data(), wanted, done, IoChecks::On);
+        if (done == 0) break;  // cut short meanwhile
+        writeBoth(block.data(), done);
+        left -= done;
+    }
+    source.Close(IoChecks::Off);
+    writeBoth(&entry, 1);
+}
+
+// The rewrite copy, overwritten in place, and a new work file get the table's
+// entries and the new one in one pass; the work file takes the copy's date
+// and then the table's place.
 void RewriteWithEntry(const AnsiString& table, const RecordsEntry& entry) {
-    std::vector<RecordsEntry> entries = ReadWholeRecords<RecordsEntry>(table);
-    entries.push_back(entry);
     RecordFile copy(sizeof(RecordsEntry));
     copy.Assign(BesideTable(table, ".new"));
-    OverwriteRecords(copy, entries);
-    copy.Reset(IoChecks::On);  // reopened, so the date is the one the closed file keeps
-    ReplaceThroughWorkFile(table, [&](const AnsiString& work) { WriteRecords(work, entries, &copy); });
+    if (!copy.Reset(IoChecks::Off)) copy.Rewrite(IoChecks::On);
+    ReplaceThroughWorkFile(table, [&](const AnsiString& workPath) {
+        RecordFile work(sizeof(RecordsEntry));
+        work.Assign(workPath);
+        work.Rewrite(IoChecks::On);
+        CopyTableWithEntry(table, entry, copy, work);
+        copy.Truncate(IoChecks::On);
+        copy.Close(IoChecks::On);
+        copy.Reset(IoChecks::On);  // reopened, so the date is the one the closed file keeps
+        CopyLastWriteTime(copy, work);
+        work.Close(IoChecks::On);
+    });
     copy.Close(IoChecks::Off);
 }
 

@@ -53,6 +53,10 @@ TEST_F(RecordsFileTest, SecondAppendLeavesTableAndRewriteCopyEqual) {
 // Existing whole entries go over byte for byte, filler included; a partial
 // trailing entry is dropped. The rewrite copy ends up the same bytes.
 TEST_F(RecordsFileTest, AppendKeepsWholeEntriesOnly) {
+    std::vector<RecordsEntry> many;  // a table far larger than one block of the copy
+    for (int i = 0; i < 2500; ++i) many.push_back(MakeEntry({.Nick = IntToStr(i), .Score = i}));
+    std::vector<RecordsEntry> manyAndSecond = many;
+    manyAndSecond.push_back(second_);
     struct Case {
         const char* name;
         AnsiString table;
@@ -63,6 +67,7 @@ TEST_F(RecordsFileTest, AppendKeepsWholeEntriesOnly) {
         {"one entry", BytesOf({first_}), BytesOf({first_, second_})},
         {"partial entry", BytesOf({first_}) + AnsiString(100, 'x'), BytesOf({first_, second_})},
         {"only a partial entry", AnsiString(779, 'x'), BytesOf({second_})},
+        {"many entries and a partial one", BytesOf(many) + AnsiString(500, 'x'), BytesOf(manyAndSecond)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
