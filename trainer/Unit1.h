@@ -243,6 +243,9 @@ constexpr uint32_t kRecordsLockWaitMs = 5000;
 // Adds the entry at the end of the current range's table, replacing the table
 // in one step under the table's lock; throws ERecordsTableError.
 void AppendRecordsEntry(const RecordsEntry& entry);
+// Whether the append may make the rewrite copy a second name (hard link) of
+// the table's file; off, it takes the way of folders that know no such names.
+extern bool RecordsCopyMayBeLinked;
 // Deletes the current range's table under its lock; throws ERecordsTableError
 // when a table is left.
 void ResetRecordsTable();

@@ -3,7 +3,9 @@
 // file, and a table is replaced in one step, so readers see a whole table.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <vector>
 
 #include "trainer/Unit1.h"
@@ -45,7 +47,6 @@ std::vector<Record> ReadWholeRecords(const AnsiString& path) {
     if (!GetFileSizeEx(file.Handle(), &size)) throw EInOutError(LastErrorOr(ERROR_READ_FAULT));
     const auto count = static_cast<size_t>(size.QuadPart / static_cast<LONGLONG>(sizeof(Record)));
     std::vector<Record> records;
-    records.reserve(count + 1);  // room for the entry an append adds
     records.resize(count);
     uint32_t done = 0;
     if (!records.empty()) file.BlockRead(records.data(), static_cast<uint32_t>(records.size()), done, IoChecks::On);
@@ -54,29 +55,26 @@ std::vector<Record> ReadWholeRecords(const AnsiString& path) {
     return records;
 }
 
-void WriteAll(RecordFile& file, const std::vector<RecordsEntry>& entries) {
+// Opens the work file beside the table, kept when it exists, and shares it
+// with no one: the file of an earlier table that a reader still holds is
+// never written over (the writer waits for the reader).
+void OpenWorkFile(RecordFile& work, const AnsiString& path) {
+    work.Assign(path);
+    if (!RetryWhileFileBusy(kRecordsLockWaitMs, [&] { return work.OpenAlone(IoChecks::Off); }))
+        throw EInOutError(work.LastError());
+}
+
+void WriteRecords(const AnsiString& path, const std::vector<RecordsEntry>& entries) {
+    RecordFile work(sizeof(RecordsEntry));
+    OpenWorkFile(work, path);
     uint32_t done = 0;
-    if (!entries.empty()) file.BlockWrite(entries.data(), static_cast<uint32_t>(entries.size()), done, IoChecks::On);
+    if (!entries.empty()) work.BlockWrite(entries.data(), static_cast<uint32_t>(entries.size()), done, IoChecks::On);
+    work.Truncate(IoChecks::On);
+    work.Close(IoChecks::On);
 }
 
-// Creates the file with the entries; given an open file, it takes that file's date.
-void WriteRecords(const AnsiString& path, const std::vector<RecordsEntry>& entries,
-                  const RecordFile* dateOf = nullptr) {
-    RecordFile file(sizeof(RecordsEntry));
-    file.Assign(path);
-    file.Rewrite(IoChecks::On);
-    WriteAll(file, entries);
-    if (dateOf) CopyLastWriteTime(*dateOf, file);
-    file.Close(IoChecks::On);
-}
-
-// Writes over the file in place when it exists, which costs a large file less
-// than emptying it first, and closes it.
-void OverwriteRecords(RecordFile& file, const std::vector<RecordsEntry>& entries) {
-    if (!file.Reset(IoChecks::Off)) file.Rewrite(IoChecks::On);
-    WriteAll(file, entries);
-    file.Truncate(IoChecks::On);
-    file.Close(IoChecks::On);
+bool MoveFileOnce(const AnsiString& from, const AnsiString& to) {
+    return MoveFileExW(ToWide(from).c_str(), ToWide(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
 // Moves the work file over the table in one step; waits while a reader holds the table.
@@ -105,17 +103,100 @@ void PutTable(const AnsiString& table, const std::vector<RecordsEntry>& entries)
     ReplaceThroughWorkFile(table, [&](const AnsiString& work) { WriteRecords(work, entries); });
 }
 
-// The rewrite copy holds the table's entries and the new one; the table
-// becomes the same bytes with the copy's date.
-void RewriteWithEntry(const AnsiString& table, const RecordsEntry& entry) {
-    std::vector<RecordsEntry> entries = ReadWholeRecords<RecordsEntry>(table);
-    entries.push_back(entry);
+// Entries moved per block: a buffer that stays in the cache, few calls.
+constexpr uint32_t kEntriesPerBlock = 1024;
+
+// Streams the table's whole entries, then the new one, into every target; a
+// partial entry at the table's end is dropped. No buffer of the whole table.
+void CopyTableWithEntry(const AnsiString& table, const RecordsEntry& entry,
+                        std::initializer_list<RecordFile*> targets) {
+    RecordFile source(sizeof(RecordsEntry));
+    source.Assign(table);
+    source.Reset(IoChecks::On);
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(source.Handle(), &size)) throw EInOutError(LastErrorOr(ERROR_READ_FAULT));
+    auto left = static_cast<uint64_t>(size.QuadPart) / sizeof(RecordsEntry);
+    std::vector<RecordsEntry> block(std::min<uint64_t>(left, kEntriesPerBlock));
+    auto writeAll = [&](const RecordsEntry* entries, uint32_t count) {
+        uint32_t done = 0;
+        for (RecordFile* target : targets) target->BlockWrite(entries, count, done, IoChecks::On);
+    };
+    while (left > 0) {
+        const auto wanted = static_cast<uint32_t>(std::min<uint64_t>(left, kEntriesPerBlock));
+        uint32_t done     = 0;
+        source.BlockRead(block.data(), wanted, done, IoChecks::On);
+        if (done == 0) break;  // cut short meanwhile
+        writeAll(block.data(), done);
+        left -= done;
+    }
+    source.Close(IoChecks::Off);
+    writeAll(&entry, 1);
+}
+
+// Where the folder knows no second names of a file: the rewrite copy,
+// overwritten in place, and a new work file get the table's entries and the
+// new one in one pass; the work file takes the copy's date and then the
+// table's place.
+void RewriteThroughCopy(const AnsiString& table, const RecordsEntry& entry) {
     RecordFile copy(sizeof(RecordsEntry));
     copy.Assign(BesideTable(table, ".new"));
-    OverwriteRecords(copy, entries);
-    copy.Reset(IoChecks::On);  // reopened, so the date is the one the closed file keeps
-    ReplaceThroughWorkFile(table, [&](const AnsiString& work) { WriteRecords(work, entries, &copy); });
+    if (!copy.Reset(IoChecks::Off)) copy.Rewrite(IoChecks::On);
+    ReplaceThroughWorkFile(table, [&](const AnsiString& workPath) {
+        RecordFile work(sizeof(RecordsEntry));
+        OpenWorkFile(work, workPath);
+        CopyTableWithEntry(table, entry, {&copy, &work});
+        copy.Truncate(IoChecks::On);
+        copy.Close(IoChecks::On);
+        copy.Reset(IoChecks::On);  // reopened, so the date is the one the closed file keeps
+        work.Truncate(IoChecks::On);
+        CopyLastWriteTime(copy, work);
+        work.Close(IoChecks::On);
+    });
     copy.Close(IoChecks::Off);
+}
+
+bool LinkFile(const AnsiString& existing, const AnsiString& link) {
+    return RecordsCopyMayBeLinked && CreateHardLinkW(ToWide(link).c_str(), ToWide(existing).c_str(), nullptr) != 0;
+}
+
+// Makes the rewrite copy a second name of the table's file, so that it holds
+// the same bytes by itself. A copy of its own (left by a copy through it or
+// by a step cut short) becomes the spare when there is none, or goes. False,
+// with the copy as it was, where the folder knows no second names.
+bool LinkRewriteCopy(const AnsiString& table, const AnsiString& copy, const AnsiString& spare) {
+    if (SameFile(copy, table)) return true;
+    const bool keptAsSpare = FileExists(copy) && !FileExists(spare) && MoveFileOnce(copy, spare);
+    if (!keptAsSpare) DeleteFileForce(copy);
+    if (LinkFile(table, copy)) return true;
+    if (keptAsSpare) MoveFileOnce(spare, copy);
+    return false;
+}
+
+// The spare, the file of an earlier table, is overwritten in place with the
+// table's entries and the new one, in the file-date form (even seconds), and
+// takes the table's place in one step; the table's old file lives on under
+// the copy's name and becomes the next spare, and the copy is made a second
+// name of the new table. Nothing is freed and nothing allocated but the tail.
+void RewriteThroughSpare(const AnsiString& table, const RecordsEntry& entry, const AnsiString& copy,
+                         const AnsiString& spare) {
+    if (SameFile(spare, table)) DeleteFileForce(spare);  // never written over in place
+    RecordFile work(sizeof(RecordsEntry));
+    OpenWorkFile(work, spare);
+    CopyTableWithEntry(table, entry, {&work});
+    work.Truncate(IoChecks::On);
+    CopyLastWriteTime(work, work);
+    work.Close(IoChecks::On);
+    ReplaceTable(spare, table);
+    if (!MoveFileOnce(copy, spare)) DeleteFileForce(copy);
+    if (!LinkFile(table, copy)) throw EInOutError(LastErrorOr(ERROR_ACCESS_DENIED));
+}
+
+void RewriteWithEntry(const AnsiString& table, const RecordsEntry& entry) {
+    const AnsiString copy = BesideTable(table, ".new"), spare = BesideTable(table, ".tmp");
+    if (LinkRewriteCopy(table, copy, spare))
+        RewriteThroughSpare(table, entry, copy, spare);
+    else
+        RewriteThroughCopy(table, entry);
 }
 
 // The old entry's texts and numbers copied into the buffer, text by its length
@@ -143,11 +224,9 @@ std::vector<RecordsEntry> ConvertedEntries(const AnsiString& old) {
     return entries;
 }
 
-bool MoveFileOnce(const AnsiString& from, const AnsiString& to) {
-    return MoveFileExW(ToWide(from).c_str(), ToWide(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-}
-
 }  // namespace
+
+bool RecordsCopyMayBeLinked = true;
 
 AnsiString RecordsFile() { return UserFolder + RangeText + "record.config"; }
 

@@ -31,19 +31,23 @@ bool RecordFile::IsOpen() const { return handle_ != nullptr; }
 
 bool RecordFile::Reset(IoChecks checks) {
     const DWORD access = FileOpenMode == 0 ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
-    return Open(access, OPEN_EXISTING, checks);
+    return Open(access, OPEN_EXISTING, kShareMode, checks);
 }
 
-bool RecordFile::Rewrite(IoChecks checks) { return Open(GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS, checks); }
+bool RecordFile::Rewrite(IoChecks checks) {
+    return Open(GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS, kShareMode, checks);
+}
 
-bool RecordFile::Open(uint32_t access, uint32_t disposition, IoChecks checks) {
+bool RecordFile::OpenAlone(IoChecks checks) { return Open(GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, 0, checks); }
+
+bool RecordFile::Open(uint32_t access, uint32_t disposition, uint32_t share, IoChecks checks) {
     // An open file is closed first, as the platform does.
     if (IsOpen()) CloseHandle(handle_);
     handle_ = nullptr;
     readAhead_.clear();
     readAt_ = 0;
     HANDLE handle =
-        CreateFileW(ToWide(path_).c_str(), access, kShareMode, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+        CreateFileW(ToWide(path_).c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return Fail(LastWindowsError(), checks);
     handle_ = handle;
     return Succeed();

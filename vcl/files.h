@@ -34,6 +34,9 @@ public:
     bool Reset(IoChecks checks);
     // Creates the file, or empties an existing one; always read and write.
     bool Rewrite(IoChecks checks);
+    // Opens the file for reading and writing, created when missing, its bytes
+    // kept, and shares it with no one: it fails while anyone else has it open.
+    bool OpenAlone(IoChecks checks);
     // One whole record; a short read fails. Reads ahead in large blocks.
     bool Read(void* record, IoChecks checks);
     bool Write(const void* record, IoChecks checks);
@@ -52,7 +55,7 @@ public:
     int LastError() const { return lastError_; }
 
 private:
-    bool Open(uint32_t access, uint32_t disposition, IoChecks checks);
+    bool Open(uint32_t access, uint32_t disposition, uint32_t share, IoChecks checks);
     size_t ReadAhead() const { return readAhead_.size() - readAt_; }
     bool FillReadAhead(IoChecks checks);
     // Puts the file's position back where the records read so far end.
@@ -97,5 +100,7 @@ bool RetryWhileFileBusy(uint32_t waitMs, const std::function<bool()>& attempt);
 
 // True when a file (not a folder) of that name exists.
 bool FileExists(const AnsiString& path);
+// True when both names lead to one file (hard links of it, or one name twice).
+bool SameFile(const AnsiString& first, const AnsiString& second);
 // True when a folder of that name exists.
 bool DirectoryExists(const AnsiString& path);

@@ -19,7 +19,8 @@ protected:
         RangeText = "20";
     }
     void TearDown() override {
-        RangeText = "20";
+        RangeText              = "20";
+        RecordsCopyMayBeLinked = true;
         TrainerTest::TearDown();
     }
 
@@ -27,6 +28,15 @@ protected:
         MakeEntry({.Nick = "pupil", .FullName = "Иванов Петр", .TimePerPoint = 375, .Score = 20, .Errors = 2});
     const RecordsEntry second_ = MakeEntry({.Nick = "anna", .FullName = "Анна", .TimePerPoint = 333, .Score = 3});
 };
+
+AnsiString FailureMessage(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const ERecordsTableError& error) {
+        return error.Message();
+    }
+    return "";
+}
 
 TEST_F(RecordsFileTest, NamesFollowTheFolderAndRange) {
     RangeText = "999";
@@ -41,18 +51,62 @@ TEST_F(RecordsFileTest, FirstAppendCreatesTheTableWithoutARewriteCopy) {
     EXPECT_FALSE(FileExistsAt(folder_.File("9record.new")));
 }
 
-TEST_F(RecordsFileTest, SecondAppendLeavesTableAndRewriteCopyEqual) {
-    AppendRecordsEntry(first_);
-    AppendRecordsEntry(second_);
-    EXPECT_EQ(1560, FileSizeAt(RecordsFile()));
-    EXPECT_EQ(BytesOf({first_, second_}), ReadWholeFile(RecordsFile()));
-    EXPECT_EQ(ReadWholeFile(RecordsFile()), ReadWholeFile(RecordsNewFile()));
+// The rewrite copy is a second name of the table's file where the folder
+// allows it, else a copy of its own; either way it holds the table's bytes.
+TEST_F(RecordsFileTest, AppendsLeaveTableAndRewriteCopyEqual) {
+    for (const bool linked : {true, false}) {
+        SCOPED_TRACE(linked ? "linked" : "copied");
+        RecordsCopyMayBeLinked = linked;
+        DeleteFileW(ToWide(RecordsFile()).c_str());
+        AppendRecordsEntry(first_);
+        AppendRecordsEntry(second_);
+        AppendRecordsEntry(first_);
+        EXPECT_EQ(3 * 780, FileSizeAt(RecordsFile()));
+        EXPECT_EQ(BytesOf({first_, second_, first_}), ReadWholeFile(RecordsFile()));
+        EXPECT_EQ(ReadWholeFile(RecordsFile()), ReadWholeFile(RecordsNewFile()));
+        EXPECT_EQ(linked, SameFile(RecordsFile(), RecordsNewFile()));
+    }
     EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+// Whatever an append cut short left beside the table, the next one keeps every
+// entry and leaves the rewrite copy a name of the table.
+TEST_F(RecordsFileTest, AppendAfterAStepCutShortKeepsEveryEntry) {
+    const AnsiString spare = folder_.File("20record.tmp");
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"a copy of its own and a spare",
+         [&] {
+             WriteWholeFile(RecordsNewFile(), BytesOf({second_}));
+             WriteWholeFile(spare, BytesOf({second_, second_, second_}));
+         }},
+        {"a copy of its own, no spare", [&] { WriteWholeFile(RecordsNewFile(), AnsiString(100, 'x')); }},
+        {"no copy, a spare", [&] { WriteWholeFile(spare, AnsiString(5000, 'x')); }},
+        {"the spare a name of the table",
+         [&] { CreateHardLinkW(ToWide(spare).c_str(), ToWide(RecordsFile()).c_str(), nullptr); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteFileW(ToWide(RecordsNewFile()).c_str());
+        DeleteFileW(ToWide(spare).c_str());
+        WriteTable({first_, first_});
+        c.leave();
+        EXPECT_EQ("", FailureMessage([&] { AppendRecordsEntry(second_); }));
+        EXPECT_EQ(BytesOf({first_, first_, second_}), ReadWholeFile(RecordsFile()));
+        EXPECT_TRUE(SameFile(RecordsFile(), RecordsNewFile()));
+    }
 }
 
 // Existing whole entries go over byte for byte, filler included; a partial
 // trailing entry is dropped. The rewrite copy ends up the same bytes.
 TEST_F(RecordsFileTest, AppendKeepsWholeEntriesOnly) {
+    std::vector<RecordsEntry> many;  // a table far larger than one block of the copy
+    for (int i = 0; i < 2500; ++i) many.push_back(MakeEntry({.Nick = IntToStr(i), .Score = i}));
+    std::vector<RecordsEntry> manyAndSecond = many;
+    manyAndSecond.push_back(second_);
     struct Case {
         const char* name;
         AnsiString table;
@@ -63,10 +117,12 @@ TEST_F(RecordsFileTest, AppendKeepsWholeEntriesOnly) {
         {"one entry", BytesOf({first_}), BytesOf({first_, second_})},
         {"partial entry", BytesOf({first_}) + AnsiString(100, 'x'), BytesOf({first_, second_})},
         {"only a partial entry", AnsiString(779, 'x'), BytesOf({second_})},
+        {"many entries and a partial one", BytesOf(many) + AnsiString(500, 'x'), BytesOf(manyAndSecond)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteWholeFile(RecordsFile(), c.table);
+        DeleteFileW(ToWide(RecordsNewFile()).c_str());  // a copy of its own, not a name of the table
         WriteWholeFile(RecordsNewFile(), BytesOf({first_, first_, first_}));  // left longer by an earlier append
         AppendRecordsEntry(second_);
         EXPECT_EQ(c.expected, ReadWholeFile(RecordsFile()));
@@ -91,15 +147,6 @@ public:
 private:
     HANDLE handle_;
 };
-
-AnsiString FailureMessage(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const ERecordsTableError& error) {
-        return error.Message();
-    }
-    return "";
-}
 
 // The failure names the table and gives a reason after it.
 void ExpectTableFailure(const AnsiString& message, const AnsiString& verb, const AnsiString& table) {
@@ -138,6 +185,8 @@ TEST_F(RecordsFileTest, FailedAppendIsToldAndKeepsTheTable) {
          [] { return std::make_unique<HeldFile>(RecordsFile(), FILE_SHARE_READ | FILE_SHARE_WRITE); }},
         {"table held with every sharing", [] { return std::make_unique<HeldFile>(RecordsFile(), kShareAll); }},
         {"rewrite copy held without sharing", [] { return std::make_unique<HeldFile>(RecordsNewFile(), 0); }},
+        {"spare file held by a reader",
+         [&] { return std::make_unique<HeldFile>(folder_.File("20record.tmp"), kShareAll); }},
         {"rewrite copy a folder",
          [] {
              DeleteFileW(ToWide(RecordsNewFile()).c_str());
