@@ -284,6 +284,7 @@ void RunDrill() {
     DrillFinished = false;
     EnableTopMenus(false);
     Form1->GroupBox1->SetEnabled(true);
+    Form2->MediaPlayer1->Prepare();
     do {
         NewExample();
         PresentExample();

@@ -224,9 +224,10 @@ int TControl::FontSize() const {
 
 void TControl::SetFontSize(int points) { SetFontHeight(MulDiv(points, ScreenPixelsPerInch(), 72)); }
 
+// A window not on show is painted whole when it shows: it is not redrawn for its font.
 void TControl::ApplyFont() {
     font_ = SharedFont(look_.FontHeight ? -look_.FontHeight : kDefaultFontHeight, look_.Bold);
-    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), IsWindowVisible(handle_));
 }
 
 void TControl::AdjustSize() {}

@@ -15,12 +15,21 @@ TMediaPlayer::~TMediaPlayer() {
     thread_.join();
 }
 
+void TMediaPlayer::Prepare() {
+    Callback();
+    StartThread();
+}
+
+void TMediaPlayer::StartThread() {
+    if (!thread_.joinable()) thread_ = std::thread([this] { RunCommands(); });
+}
+
 void TMediaPlayer::Post(Command command) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         commands_.push_back(std::move(command));
     }
-    if (!thread_.joinable()) thread_ = std::thread([this] { RunCommands(); });
+    StartThread();
     changed_.notify_all();
 }
 

@@ -27,6 +27,9 @@ public:
     // Whether the next command asks for a completion notice.
     bool Notify = false;
 
+    // Makes the owner's window and the player's thread, so that the first
+    // command takes its caller no longer than the later ones.
+    void Prepare();
     // Makes FileName the current sound, opening it unless it is open already
     // (the device type following from the file), and stops the sound that plays now.
     void Open();
@@ -43,6 +46,7 @@ private:
         bool sound;
         std::function<void()> run;
     };
+    void StartThread();
     void Post(Command command);
     void WaitUntilDone();
     void RunCommands();

@@ -87,13 +87,15 @@ bool HasUpdate(HWND window) {
 }
 
 // Some part of the window or of a control in it still waits to be painted.
+// The update region is asked first: for another process's window it is one call
+// to the server, its visibility one for each of its parents.
 bool PaintPending(HWND window) {
     if (HasUpdate(window)) return true;
     bool pending = false;
     EnumChildWindows(
         window,
         [](HWND child, LPARAM data) -> BOOL {
-            if (!IsWindowVisible(child) || !HasUpdate(child)) return TRUE;
+            if (!HasUpdate(child) || !IsWindowVisible(child)) return TRUE;
             *reinterpret_cast<bool*>(data) = true;
             return FALSE;
         },

@@ -180,11 +180,14 @@ void TypeChars(HWND window, const AnsiString& text) {
     for (wchar_t character : ToWide(text)) Post(window, WM_CHAR, character, 1);
 }
 
+// Looked up when the driver starts: the first lookup loads the keyboard layout,
+// which takes a while and would otherwise fall into the first timed key press.
+const LPARAM kEnterScanCode = static_cast<LPARAM>(MapVirtualKeyW(VK_RETURN, MAPVK_VK_TO_VSC)) << 16;
+
 // The program's message loop translates the key into its character.
 void PressEnter(HWND window) {
-    const LPARAM scanCode = static_cast<LPARAM>(MapVirtualKeyW(VK_RETURN, MAPVK_VK_TO_VSC)) << 16;
-    Post(window, WM_KEYDOWN, VK_RETURN, scanCode | 1);
-    Post(window, WM_KEYUP, VK_RETURN, scanCode | 1 | 0xC0000000);
+    Post(window, WM_KEYDOWN, VK_RETURN, kEnterScanCode | 1);
+    Post(window, WM_KEYUP, VK_RETURN, kEnterScanCode | 1 | 0xC0000000);
 }
 
 void InvokeMenuItem(HWND form, const AnsiString& itemName) {
