@@ -1,5 +1,7 @@
 #include "support/msgboxcatcher.h"
 
+#include "support/testsupport.h"
+
 namespace {
 
 MessageBoxCatcher* activeCatcher = nullptr;
@@ -8,18 +10,6 @@ constexpr int kMessageTextId = 0xFFFF;
 constexpr int kInputPromptId = 100;
 constexpr int kInputEditId   = 101;
 constexpr UINT kScanInterval = 100;
-
-AnsiString WindowText(HWND window) {
-    wchar_t text[1024] = {};
-    GetWindowTextW(window, text, 1024);
-    return FromWide(text);
-}
-
-bool IsDialog(HWND window) {
-    wchar_t className[16] = {};
-    GetClassNameW(window, className, 16);
-    return lstrcmpW(className, L"#32770") == 0;
-}
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // Helpers shared by the test programs.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 
 #include "vcl/sysutils.h"
@@ -22,3 +24,7 @@ AnsiString ReadWholeFile(const AnsiString& path);  // empty when missing
 void WriteWholeFile(const AnsiString& path, const AnsiString& bytes);
 bool FileExistsAt(const AnsiString& path);     // a file, not a folder
 long long FileSizeAt(const AnsiString& path);  // -1 when missing
+
+AnsiString WindowText(HWND window);
+// A dialog box (window class #32770): a message box or an input box.
+bool IsDialog(HWND window);

@@ -36,9 +36,7 @@ bool BoxShown() {
     EnumThreadWindows(
         GetCurrentThreadId(),
         [](HWND window, LPARAM found) -> BOOL {
-            wchar_t className[16] = {};
-            GetClassNameW(window, className, 16);
-            if (lstrcmpW(className, L"#32770") == 0 && IsWindowVisible(window)) *reinterpret_cast<bool*>(found) = true;
+            if (IsDialog(window) && IsWindowVisible(window)) *reinterpret_cast<bool*>(found) = true;
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&shown));

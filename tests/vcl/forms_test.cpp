@@ -2,18 +2,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "support/testsupport.h"
 #include "vcl/forms.h"
 #include "vcl/grids.h"
 #include "vcl/image.h"
 #include "vcl/stdctrls.h"
 
 namespace {
-
-AnsiString WindowText(HWND window) {
-    wchar_t text[64] = {};
-    GetWindowTextW(window, text, 64);
-    return FromWide(text);
-}
 
 AnsiString NameProperty(HWND window) {
     wchar_t name[64] = {};
