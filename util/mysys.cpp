@@ -367,10 +367,10 @@ void WriteShortcut(const AnsiString& linkFile, const AnsiString& arguments, cons
         CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_PPV_ARGS(&link)));
     ComPtr<IPersistFile> file;
     ComCheck(link.As(&file));
-    link->SetArguments(ToWide(arguments).c_str());
-    link->SetPath(ToWide(target).c_str());
-    link->SetWorkingDirectory(ToWide(FolderPart(target)).c_str());
-    file->Save(ToWide(linkFile).c_str(), FALSE);
+    ComCheck(link->SetArguments(ToWide(arguments).c_str()));
+    ComCheck(link->SetPath(ToWide(target).c_str()));
+    ComCheck(link->SetWorkingDirectory(ToWide(FolderPart(target)).c_str()));
+    ComCheck(file->Save(ToWide(linkFile).c_str(), FALSE));
 }
 
 bool RunProgram(const AnsiString& file, const AnsiString& parameters, const AnsiString& folder, bool wait,
