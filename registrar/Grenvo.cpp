@@ -33,20 +33,14 @@ void RegistrarMain() {
     RegisterTrainer(target);
 }
 
-AnsiString ProgramFileName() {
-    wchar_t path[MAX_PATH];
-    const std::wstring file(path, GetModuleFileNameW(nullptr, path, MAX_PATH));
-    return FromWide(file.substr(file.find_last_of(L'\\') + 1));
-}
-
 // The run time's report of an error that nothing handled; the code address given is RegistrarMain's.
 int ReportUnhandledError(const char* kind, const Exception& error) {
     char address[32];
     std::snprintf(address, sizeof(address), "%p", reinterpret_cast<void*>(&RegistrarMain));
     AnsiString message = error.Message();
     if (message.empty() || message.back() != '.') message += '.';
-    const AnsiString text =
-        AnsiString("Exception ") + kind + " in module " + ProgramFileName() + " at " + address + ".\n" + message;
+    const AnsiString text = AnsiString("Exception ") + kind + " in module " + ExtractFileName(ProgramFileName()) +
+                            " at " + address + ".\n" + message;
     MessageBoxAnsi(nullptr, text, "Application Error", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
     return 1;
 }

@@ -14,60 +14,67 @@ class TForm1 : public TForm {
 public:
     TForm1();
 
-    TLabel* Label1;
-    TStaticText* StaticText1;
-    TStaticText* StaticText2;
-    TEdit* Edit1;
-    TStaticText* StaticText7;
-    TStaticText* StaticText16;
-    TStaticText* StaticText3;
-    TStaticText* StaticText4;
-    TGroupBox* GroupBox1;
-    TButton* Button1;
-    TButton* Button2;
-    TButton* Button3;
-    TButton* Button4;
-    TButton* Button5;
-    TButton* Button6;
-    TButton* Button7;
-    TButton* Button8;
-    TButton* Button9;
-    TButton* Button13;
-    TButton* Button11;
-    TButton* Button14;
-    TButton* Button12;
-    TStaticText* StaticText9;
-    TStaticText* StaticText8;
-    TStaticText* StaticText10;
-    TStaticText* StaticText11;
-    TButton* Button10;
-    TStaticText* StaticText14;
-    TStaticText* StaticText15;
-    TStaticText* StaticText12;
-    TStaticText* StaticText13;
-    TStaticText* StaticText17;
-    TStaticText* StaticText18;
-    TStaticText* StaticText5;
-    TStaticText* StaticText6;
+    // The example and the answer.
+    TLabel* Label1;             // heading "Задание:" over the example
+    TStaticText* StaticText1;   // the example on show, such as 12+7; "?" between drills
+    TStaticText* StaticText2;   // the "=" between the example and the answer
+    TEdit* Edit1;               // the answer box; open for typing only during a drill
+    TStaticText* StaticText7;   // heading "Ваш ответ" over the answer box
+    TStaticText* StaticText16;  // blinking hint to type the right result after a wrong answer
+    TStaticText* StaticText3;   // heading "ОЧКИ" over the score
+    TStaticText* StaticText4;   // the drill's score
 
-    TMainMenu* MainMenu1;
-    TMenuItem* N1;
-    TMenuItem* N6;
-    TMenuItem* N7;
-    TMenuItem* N8;
-    TMenuItem* N9;
-    TMenuItem* N2;
-    TMenuItem* N10;
-    TMenuItem* ADM2;
-    TMenuItem* N11;
-    TMenuItem* N4;
-    TMenuItem* ADM1;
-    TMenuItem* N12;
-    TMenuItem* N3;
-    TMenuItem* N5;
+    // The keypad: digits, enter, backspace and clear, on only during a drill.
+    TGroupBox* GroupBox1;  // frame of the keypad
+    TButton* Button1;      // digit 7
+    TButton* Button2;      // digit 8
+    TButton* Button3;      // digit 9
+    TButton* Button4;      // digit 4
+    TButton* Button5;      // digit 5
+    TButton* Button6;      // digit 6
+    TButton* Button7;      // digit 1
+    TButton* Button8;      // digit 2
+    TButton* Button9;      // digit 3
+    TButton* Button13;     // digit 0
+    TButton* Button11;     // "Ввод": hands in the answer
+    TButton* Button14;     // "<-": drops the answer's last character
+    TButton* Button12;     // "Сброс": empties the answer box
 
-    TTimer* Timer1;
-    TTimer* Timer2;
+    // The last answer's points, the clock and the pause.
+    TStaticText* StaticText9;   // heading "Очки за ответ"
+    TStaticText* StaticText8;   // points of the last answer ("+1", "-2"), the score at the drill's end
+    TStaticText* StaticText10;  // heading "Время:"
+    TStaticText* StaticText11;  // the drill's clock, hours:minutes:seconds
+    TButton* Button10;          // "Пауза": asks for the pause box after the next accepted answer
+
+    // Who is logged in and the drill's setting, along the bottom.
+    TStaticText* StaticText14;  // heading "НИК"
+    TStaticText* StaticText15;  // nick of the pupil logged in
+    TStaticText* StaticText12;  // heading "ФИО"
+    TStaticText* StaticText13;  // full name of the pupil logged in
+    TStaticText* StaticText17;  // heading "Интервал упражнений"
+    TStaticText* StaticText18;  // the number range, "0-" and RangeText
+    TStaticText* StaticText5;   // heading "Количество ошибок"
+    TStaticText* StaticText6;   // the drill's wrong answers
+
+    TMainMenu* MainMenu1;  // the menu bar
+    TMenuItem* N1;         // "Начать"
+    TMenuItem* N6;         //   "Вход со своим именем": the login window
+    TMenuItem* N7;         //   "Начать Изучение": asks for the goal and runs a drill
+    TMenuItem* N8;         //   "Изменить пароль": the change-password window
+    TMenuItem* N9;         //   "Новый пользователь": the new-user window
+    TMenuItem* N2;         // "Сервис"
+    TMenuItem* N10;        //   "Статистика": the pupil's own totals
+    TMenuItem* ADM2;       //   "ADM-Сервис": the administrator's service window
+    TMenuItem* N11;        //   "Таблица рекордов": the records table of the range
+    TMenuItem* N4;         // "Установки"
+    TMenuItem* ADM1;       //   "Установки ADM": the administrator's settings window
+    TMenuItem* N12;        //   "Установки пользователя": the number range window
+    TMenuItem* N3;         // "Помощь", at the bar's right end: opens the help file
+    TMenuItem* N5;         // "О программе", at the bar's right end: the about box
+
+    TTimer* Timer1;  // the drill's clock, once a second
+    TTimer* Timer2;  // blinks the hint, every 200 ms
 
     void FormCreate(TObject* sender);
     void N11Click(TObject* sender);

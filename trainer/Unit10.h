@@ -8,7 +8,7 @@ class TForm10 : public TForm {
 public:
     TForm10();
 
-    TStringGrid* StringGrid1;
+    TStringGrid* StringGrid1;  // header row, then one row per user
 
     void FormCreate(TObject* sender);
 };

@@ -8,12 +8,12 @@ class TForm12 : public TForm {
 public:
     TForm12();
 
-    TStaticText* StaticText1;
-    TRadioButton* RadioButton1;
-    TRadioButton* RadioButton2;
-    TRadioButton* RadioButton3;
-    TRadioButton* RadioButton4;
-    TButton* Button1;
+    TStaticText* StaticText1;    // the question
+    TRadioButton* RadioButton1;  // range 0-9
+    TRadioButton* RadioButton2;  // range 0-20, checked at start
+    TRadioButton* RadioButton3;  // range 0-99
+    TRadioButton* RadioButton4;  // range 0-999
+    TButton* Button1;            // "OK": applies the range checked
 
     void Button1Click(TObject* sender);
 };

@@ -8,7 +8,7 @@ class TForm2 : public TForm {
 public:
     TForm2();
 
-    TMediaPlayer* MediaPlayer1;
+    TMediaPlayer* MediaPlayer1;  // plays each sound; a new one ends the one still playing
 };
 
 extern TForm2* Form2;

@@ -8,11 +8,11 @@ class TForm4 : public TForm {
 public:
     TForm4();
 
-    TStaticText* StaticText1;
-    TComboBox* ComboBox1;
-    TStaticText* StaticText2;
-    TEdit* Edit1;
-    TButton* Button1;
+    TStaticText* StaticText1;  // label "Ник"
+    TComboBox* ComboBox1;      // the nick, typed or chosen from "ADM" and the users found; Enter logs in
+    TStaticText* StaticText2;  // label "Пароль"
+    TEdit* Edit1;              // the password, shown as "*"; Enter logs in
+    TButton* Button1;          // "Войти": logs in
 
     void FormCreate(TObject* sender);
     void Button1Click(TObject* sender);

@@ -10,25 +10,28 @@ class TForm5 : public TForm {
 public:
     TForm5();
 
-    TStaticText* StaticText3;
-    TEdit* Edit2;
-    TUpDown* UpDown2;
-    TStaticText* StaticText4;
-    TEdit* Edit4;
-    TUpDown* UpDown4;
-    TStaticText* StaticText5;
-    TEdit* Edit3;
-    TUpDown* UpDown3;
-    TStaticText* StaticText6;
-    TEdit* Edit5;
-    TUpDown* UpDown5;
-    TStaticText* StaticText7;
-    TEdit* Edit8;
-    TSpeedButton* SpeedButton1;
-    TCheckBox* CheckBox2;
-    TButton* Button3;
-    TButton* Button2;
-    TButton* Button1;
+    // The scoring, each number with its label and its spin buttons.
+    TStaticText* StaticText3;  // label of the bonus streak
+    TEdit* Edit2;              // BonusStreak: right answers in a row that earn the bonus
+    TUpDown* UpDown2;          // spins Edit2
+    TStaticText* StaticText4;  // label of the bonus points
+    TEdit* Edit4;              // BonusPoints: points of the bonus
+    TUpDown* UpDown4;          // spins Edit4
+    TStaticText* StaticText5;  // label of the penalty streak
+    TEdit* Edit3;              // PenaltyStreak: wrong answers in a row that draw the penalty
+    TUpDown* UpDown3;          // spins Edit3
+    TStaticText* StaticText6;  // label of the penalty points
+    TEdit* Edit5;              // PenaltyPoints: points the penalty takes
+    TUpDown* UpDown5;          // spins Edit5
+
+    TStaticText* StaticText7;    // label of the user folder
+    TEdit* Edit8;                // the user folder, for the next start
+    TSpeedButton* SpeedButton1;  // picks the user folder in the folder dialog
+    TCheckBox* CheckBox2;        // NoSound: "Не проигрывать звуки"
+
+    TButton* Button3;  // starts the registrar, which has the trainer run with administrator rights
+    TButton* Button2;  // "Выставить по умолчанию": the default scoring and sound, at once
+    TButton* Button1;  // "Сохранить": stores the settings and ends the program
 
     void UpDown2Click(TObject* sender, TUDBtnType button);
     void UpDown3Click(TObject* sender, TUDBtnType button);

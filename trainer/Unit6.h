@@ -8,15 +8,15 @@ class TForm6 : public TForm {
 public:
     TForm6();
 
-    TStaticText* StaticText1;
-    TEdit* Edit1;
-    TStaticText* StaticText3;
-    TEdit* Edit3;
-    TStaticText* StaticText4;
-    TEdit* Edit4;
-    TStaticText* StaticText2;
-    TEdit* Edit2;
-    TButton* Button1;
+    TStaticText* StaticText1;  // label "Ник"
+    TEdit* Edit1;              // the new user's nick
+    TStaticText* StaticText3;  // label "Пароль"
+    TEdit* Edit3;              // the password, shown as "*"
+    TStaticText* StaticText4;  // label "Повтор пароля"
+    TEdit* Edit4;              // the password again, shown as "*"
+    TStaticText* StaticText2;  // label "ФИО"
+    TEdit* Edit2;              // the full name
+    TButton* Button1;          // "Создать пользователя": writes the new user's profile
 
     void Button1Click(TObject* sender);
 

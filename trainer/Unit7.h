@@ -8,13 +8,13 @@ class TForm7 : public TForm {
 public:
     TForm7();
 
-    TStaticText* StaticText1;
-    TEdit* Edit1;
-    TStaticText* StaticText2;
-    TEdit* Edit2;
-    TStaticText* StaticText3;
-    TEdit* Edit3;
-    TButton* Button1;
+    TStaticText* StaticText1;  // label "Старый пароль"
+    TEdit* Edit1;              // the current password, shown as "*"
+    TStaticText* StaticText2;  // label "Новый пароль"
+    TEdit* Edit2;              // the new password, shown as "*"
+    TStaticText* StaticText3;  // label "Повтор нового пароля"
+    TEdit* Edit3;              // the new password again, shown as "*"; Enter changes it
+    TButton* Button1;          // "Изменить": changes the password of the user logged in
 
     void Button1Click(TObject* sender);
     void Edit3KeyPress(TObject* sender, char& key);

@@ -9,16 +9,17 @@ class TForm8 : public TForm {
 public:
     TForm8();
 
-    TStaticText* StaticText1;
-    TStaticText* StaticText2;
-    TStaticText* StaticText3;
-    TStaticText* StaticText4;
-    TStaticText* StaticText5;
-    TStaticText* StaticText6;
-    TStaticText* StaticText7;
-    TStaticText* StaticText8;
-    TStaticText* StaticText9;
-    TStaticText* StaticText10;
+    // Five rows, each a caption and its value.
+    TStaticText* StaticText1;   // caption "Общее количество очков"
+    TStaticText* StaticText2;   // the total score
+    TStaticText* StaticText3;   // caption "Общее время"
+    TStaticText* StaticText4;   // the total time, hours:minutes:seconds
+    TStaticText* StaticText5;   // caption "Скорость (очков в минуту)"
+    TStaticText* StaticText6;   // points per minute over the totals
+    TStaticText* StaticText7;   // caption "Ник"
+    TStaticText* StaticText8;   // the nick shown
+    TStaticText* StaticText9;   // caption "ФИО"
+    TStaticText* StaticText10;  // the full name shown
 };
 
 extern TForm8* Form8;

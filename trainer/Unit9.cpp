@@ -46,15 +46,6 @@ bool Confirmed(const AnsiString& question, UINT flags) {
     return MessageBoxAnsi(Form9->Handle(), question, QuestionCaption, MB_OKCANCEL | flags) == IDOK;
 }
 
-AnsiString RunningProgramFile() {
-    std::wstring path(MAX_PATH, L'\0');
-    DWORD length;
-    while ((length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()))) == path.size())
-        path.resize(path.size() * 2);
-    path.resize(length);
-    return FromWide(path);
-}
-
 }  // namespace
 
 TForm9::TForm9() : TForm("Form9", "Сервис АДМ", {0, 0, 520, 258}, TBorderStyle::Dialog) {
@@ -155,7 +146,7 @@ void TForm9::Button6Click(TObject*) {
 void TForm9::Button3Click(TObject*) {
     const AnsiString desktop = DesktopFolder();
     if (desktop.empty()) return;
-    WriteShortcut(desktop + kShortcutName, "", RunningProgramFile());
+    WriteShortcut(desktop + kShortcutName, "", ProgramFileName());
 }
 
 void TForm1::ADM2Click(TObject*) {

@@ -13,15 +13,17 @@ class TForm9 : public TForm {
 public:
     TForm9();
 
-    TButton* Button4;
-    TButton* Button3;
-    TButton* Button6;
-    TGroupBox* GroupBox1;
-    TStaticText* StaticText1;
-    TComboBox* ComboBox1;
-    TButton* Button1;
-    TButton* Button5;
-    TButton* Button2;
+    TButton* Button4;  // shows the summary table of every user
+    TButton* Button3;  // puts a shortcut to the trainer on the desktop
+    TButton* Button6;  // resets the records table of the current range
+
+    // One user: chosen in the box, then one of the three buttons.
+    TGroupBox* GroupBox1;      // frame "Отдельный пользователь"
+    TStaticText* StaticText1;  // label "Выберите пользователя"
+    TComboBox* ComboBox1;      // the user chosen, listed as "nick (full name)"
+    TButton* Button1;          // shows the user's statistics
+    TButton* Button5;          // deletes the user's profile
+    TButton* Button2;          // empties the user's password
 
     void Button1Click(TObject* sender);
     void Button5Click(TObject* sender);

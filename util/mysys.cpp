@@ -30,15 +30,6 @@ AnsiString FolderPart(const AnsiString& path) {
     return last == AnsiString::npos ? AnsiString() : path.substr(0, last + 1);
 }
 
-AnsiString ModuleFileName() {
-    std::wstring buffer(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length < buffer.size()) return FromWide(buffer.substr(0, length));
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
 // The name expanded against the current directory.
 AnsiString FullPathOf(const AnsiString& name) {
     const std::wstring wide = ToWide(name);
@@ -154,7 +145,7 @@ void CopyLastWriteTime(const RecordFile& source, const RecordFile& target) {
     }
 }
 
-void InitProgramFolder() { ProgramFolder = WithTrailingBackslash(FolderPart(ModuleFileName())); }
+void InitProgramFolder() { ProgramFolder = WithTrailingBackslash(FolderPart(ProgramFileName())); }
 
 AnsiString StripTrailingBackslashes(const AnsiString& text) {
     AnsiString result = text;
@@ -301,13 +292,8 @@ PIDLIST_ABSOLUTE BrowseForFolder(HWND owner, wchar_t* displayName) {
 // The platform's COM error: the system's text for the failure code.
 void ComCheck(HRESULT result) {
     if (SUCCEEDED(result)) return;
-    wchar_t* text = nullptr;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                   static_cast<DWORD>(result), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring message = text ? text : L"";
-    LocalFree(text);
-    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r')) message.pop_back();
-    throw Exception(message.empty() ? "COM error " + IntToStr(static_cast<uint32_t>(result)) : FromWide(message));
+    const AnsiString message = SysErrorMessage(static_cast<uint32_t>(result));
+    throw Exception(message.empty() ? "COM error " + IntToStr(static_cast<uint32_t>(result)) : message);
 }
 
 HWND ApplicationWindow() { return Application->MainForm ? Application->MainForm->Handle() : nullptr; }
@@ -381,10 +367,10 @@ void WriteShortcut(const AnsiString& linkFile, const AnsiString& arguments, cons
         CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_PPV_ARGS(&link)));
     ComPtr<IPersistFile> file;
     ComCheck(link.As(&file));
-    link->SetArguments(ToWide(arguments).c_str());
-    link->SetPath(ToWide(target).c_str());
-    link->SetWorkingDirectory(ToWide(FolderPart(target)).c_str());
-    file->Save(ToWide(linkFile).c_str(), FALSE);
+    ComCheck(link->SetArguments(ToWide(arguments).c_str()));
+    ComCheck(link->SetPath(ToWide(target).c_str()));
+    ComCheck(link->SetWorkingDirectory(ToWide(FolderPart(target)).c_str()));
+    ComCheck(file->Save(ToWide(linkFile).c_str(), FALSE));
 }
 
 bool RunProgram(const AnsiString& file, const AnsiString& parameters, const AnsiString& folder, bool wait,

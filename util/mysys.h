@@ -73,7 +73,8 @@ bool HasAdminRights();
 // The current user's desktop folder with one trailing backslash; empty when unknown.
 AnsiString DesktopFolder();
 
-// Writes a shortcut file that starts the target with the arguments, in the target's folder.
+// Writes a shortcut file that starts the target with the arguments, in the target's folder;
+// raises the system's COM error when the shortcut cannot be made or saved.
 void WriteShortcut(const AnsiString& linkFile, const AnsiString& arguments, const AnsiString& target);
 
 // Without wait, asks the shell to open the file; with wait, starts it as a

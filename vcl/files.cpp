@@ -167,14 +167,8 @@ bool RecordFile::Succeed() {
 AnsiString FileErrorText(int code) {
     if (code == kDiskFull) return "на диске нет места";
     if (code == kFileNotOpen) return "файл не открыт";
-    wchar_t* text = nullptr;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                   static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring message = text ? text : L"";
-    LocalFree(text);
-    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
-        message.pop_back();
-    return message.empty() ? "ошибка " + IntToStr(code) : FromWide(message);
+    const AnsiString message = SysErrorMessage(static_cast<uint32_t>(code));
+    return message.empty() ? "ошибка " + IntToStr(code) : message;
 }
 
 bool RetryWhileFileBusy(uint32_t waitMs, const std::function<bool()>& attempt) {

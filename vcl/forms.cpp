@@ -22,11 +22,8 @@ DWORD StyleOf(TBorderStyle border) {
 // The class library's default title: the file name up to its first dot,
 // every letter after the first in lower case.
 AnsiString DefaultTitle() {
-    wchar_t path[MAX_PATH];
-    DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring name(path, length);
-    name = name.substr(name.find_last_of(L'\\') + 1);
-    name = name.substr(0, name.find(L'.'));
+    std::wstring name = ToWide(ExtractFileName(ProgramFileName()));
+    name              = name.substr(0, name.find(L'.'));
     if (name.size() > 1) CharLowerBuffW(name.data() + 1, static_cast<DWORD>(name.size() - 1));
     return FromWide(name);
 }

@@ -114,6 +114,28 @@ AnsiString DurationText(int32_t seconds) {
     return text;
 }
 
+AnsiString ProgramFileName() {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length < buffer.size()) return FromWide(buffer.substr(0, length));
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+AnsiString ExtractFileName(const AnsiString& path) { return path.substr(path.find_last_of('\\') + 1); }
+
+AnsiString SysErrorMessage(uint32_t code) {
+    wchar_t* text = nullptr;
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                   code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring message = text ? text : L"";
+    LocalFree(text);
+    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
+        message.pop_back();
+    return FromWide(message);
+}
+
 std::wstring ToWide(const AnsiString& text) {
     if (text.empty()) return {};
     const int length = MultiByteToWideChar(kCodePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);

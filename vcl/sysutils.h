@@ -54,6 +54,15 @@ int32_t Random(int32_t n);
 // "h:mm:ss" with the hours without leading zeros: 3725 gives "1:02:05".
 AnsiString DurationText(int32_t seconds);
 
+// The full path of the running program's file.
+AnsiString ProgramFileName();
+// The part of a path after its last backslash.
+AnsiString ExtractFileName(const AnsiString& path);
+
+// The system's text for an error code (a Windows error or an HRESULT), without
+// the line break and blanks at its end; empty when the system has none.
+AnsiString SysErrorMessage(uint32_t code);
+
 // Windows-1251 <-> UTF-16 at the boundary to the Windows API.
 std::wstring ToWide(const AnsiString& text);
 AnsiString FromWide(const std::wstring& text);

@@ -73,7 +73,7 @@ TEST(NickTest, DeviceNames) {
         EXPECT_FALSE(NickNamesDevice(nick)) << nick;
 }
 
-using ProfileTest = TrainerTest;
+using ProfileTest = TrainerUnitsTest;
 
 TEST_F(ProfileTest, SavedProfileIs468BytesWithTotalsInPlace) {
     CurrentNick    = "pupil";
@@ -158,7 +158,7 @@ TEST_F(ProfileTest, NoProfileFileForAnEmptyNick) {
     EXPECT_FALSE(FileExistsAt(folder_.File(".vorkel")));
 }
 
-using AccountWindowsTest = TrainerTest;
+using AccountWindowsTest = TrainerUnitsTest;
 
 TEST_F(AccountWindowsTest, NewUserChecksInOrder) {
     struct Case {

@@ -109,25 +109,13 @@ std::function<void()> TypeRightResult() {
     return [] { Form1->Edit1->SetText(IntToStr(ShownResult())); };
 }
 
-class DrillTest : public TrainerTest {
+class DrillTest : public TrainerUnitsTest {
 protected:
-    void SetUp() override {
-        TrainerTest::SetUp();
-        SetDefaultSettings();
-        RangeBound     = 20;
-        RangeText      = "20";
-        DrillScore     = 0;
-        DrillErrors    = 0;
-        RightStreak    = 0;
-        WrongStreak    = 0;
-        MustCorrect    = false;
-        PauseRequested = false;
-    }
     void TearDown() override {
         Form1->Timer1->SetEnabled(false);
         Form1->Timer2->SetEnabled(false);
         Form11->Hide();
-        TrainerTest::TearDown();
+        TrainerUnitsTest::TearDown();
     }
 
     void LogInPupil() {

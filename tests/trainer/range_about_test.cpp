@@ -13,22 +13,20 @@
 
 namespace {
 
-class RangeTest : public TrainerTest {
+class RangeTest : public TrainerUnitsTest {
 protected:
     void SetUp() override {
-        TrainerTest::SetUp();
+        TrainerUnitsTest::SetUp();
         ResetRange();
     }
     void TearDown() override {
         ResetRange();
-        TrainerTest::TearDown();
+        TrainerUnitsTest::TearDown();
     }
 
     static void ResetRange() {
         Form12->Hide();
         Form12->RadioButton2->SetChecked(true);
-        RangeText  = "20";
-        RangeBound = 20;
         Form1->StaticText18->SetCaption("0-20");
     }
 
@@ -87,11 +85,11 @@ TEST_F(RangeTest, TheCloseBoxChangesNothingAndKeepsTheMarks) {
     EXPECT_FALSE(Form12->RadioButton2->Checked());
 }
 
-class AboutTest : public TrainerTest {
+class AboutTest : public TrainerUnitsTest {
 protected:
     void TearDown() override {
         Form3->Hide();
-        TrainerTest::TearDown();
+        TrainerUnitsTest::TearDown();
     }
 };
 

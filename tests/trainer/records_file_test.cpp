@@ -12,16 +12,11 @@
 
 namespace {
 
-class RecordsFileTest : public TrainerTest {
+class RecordsFileTest : public TrainerUnitsTest {
 protected:
-    void SetUp() override {
-        TrainerTest::SetUp();
-        RangeText = "20";
-    }
     void TearDown() override {
-        RangeText              = "20";
         RecordsCopyMayBeLinked = true;
-        TrainerTest::TearDown();
+        TrainerUnitsTest::TearDown();
     }
 
     const RecordsEntry first_ =

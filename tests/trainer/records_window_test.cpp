@@ -10,18 +10,16 @@
 
 namespace {
 
-class RecordsWindowTest : public TrainerTest {
+class RecordsWindowTest : public TrainerUnitsTest {
 protected:
     void SetUp() override {
-        TrainerTest::SetUp();
-        RangeText = "20";
+        TrainerUnitsTest::SetUp();
         Form11->RadioButton1->SetChecked(true);
     }
     void TearDown() override {
-        RangeText = "20";
         Form11->RadioButton1->SetChecked(true);
         Form11->Hide();
-        TrainerTest::TearDown();
+        TrainerUnitsTest::TearDown();
     }
 
     static TStringGrid* Grid() { return Form11->StringGrid1; }

@@ -80,17 +80,16 @@ AnsiString OwnProgramFile() {
     return FromWide(std::wstring(path, GetModuleFileNameW(nullptr, path, MAX_PATH)));
 }
 
-class ServiceTest : public TrainerTest {
+class ServiceTest : public TrainerUnitsTest {
 protected:
     void SetUp() override {
-        TrainerTest::SetUp();
+        TrainerUnitsTest::SetUp();
         CurrentNick = "ADM";
-        RangeText   = "20";
         Form9->ComboBox1->SetText("");
     }
     void TearDown() override {
         for (TForm* form : std::initializer_list<TForm*>{Form8, Form9, Form10}) form->Hide();
-        TrainerTest::TearDown();
+        TrainerUnitsTest::TearDown();
     }
 
     void Put(const AnsiString& nick, const UserProfile& profile) {

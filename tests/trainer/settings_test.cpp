@@ -14,22 +14,6 @@ namespace {
 
 const char kBadSettings[] = "Неправильно заполненые параметры (см документацию)";
 
-struct ScoringSnapshot {
-    int32_t bonusStreak, penaltyStreak, bonusPoints, penaltyPoints;
-    bool noSound, soundMuted;
-};
-
-ScoringSnapshot TakeSnapshot() { return {BonusStreak, PenaltyStreak, BonusPoints, PenaltyPoints, NoSound, SoundMuted}; }
-
-void Restore(const ScoringSnapshot& s) {
-    BonusStreak   = s.bonusStreak;
-    PenaltyStreak = s.penaltyStreak;
-    BonusPoints   = s.bonusPoints;
-    PenaltyPoints = s.penaltyPoints;
-    NoSound       = s.noSound;
-    SoundMuted    = s.soundMuted;
-}
-
 void SetScoring(int32_t bonusStreak, int32_t penaltyStreak, int32_t bonusPoints, int32_t penaltyPoints) {
     BonusStreak   = bonusStreak;
     PenaltyStreak = penaltyStreak;
@@ -102,20 +86,16 @@ AnsiString ShownHint(TControl* control) {
     return FromWide(text);
 }
 
-class SettingsWindowTest : public TrainerTest {
+class SettingsWindowTest : public TrainerUnitsTest {
 protected:
     void SetUp() override {
-        TrainerTest::SetUp();
+        TrainerUnitsTest::SetUp();
         CurrentNick = "ADM";
-        saved_      = TakeSnapshot();
     }
     void TearDown() override {
-        Restore(saved_);
         Form5->Hide();
-        TrainerTest::TearDown();
+        TrainerUnitsTest::TearDown();
     }
-
-    ScoringSnapshot saved_{};
 };
 
 TEST_F(SettingsWindowTest, MenuCommandFillsTheWindowFromMemoryAndShowsIt) {

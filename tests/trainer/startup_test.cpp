@@ -46,7 +46,7 @@ RECT ItemRect(int position) {
 
 }  // namespace
 
-using StartupTest = TrainerTest;
+using StartupTest = TrainerUnitsTest;
 
 TEST_F(StartupTest, MenuStatesFollowTheLogin) {
     ExpectStates({true, false, false, true, false, false, false});

@@ -36,15 +36,15 @@ TEST(SpeedTextTest, OneDecimalHalfwayAwayFromZeroPaddedToFive) {
     for (const Case& c : cases) EXPECT_EQ(c.text, SpeedText(c.score, c.seconds)) << c.score << " / " << c.seconds;
 }
 
-class StatisticsTest : public TrainerTest {
+class StatisticsTest : public TrainerUnitsTest {
 protected:
     void SetUp() override {
-        TrainerTest::SetUp();
+        TrainerUnitsTest::SetUp();
         Form8->Hide();
     }
     void TearDown() override {
         Form8->Hide();
-        TrainerTest::TearDown();
+        TrainerUnitsTest::TearDown();
     }
 
     void Show(const AnsiString& nick) {

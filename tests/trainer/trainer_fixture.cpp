@@ -28,17 +28,41 @@ void ClearTrainerRegistry() {
     RegDeleteKeyW(HKEY_LOCAL_MACHINE, L"Software\\Quorvin\\Vorkel");
 }
 
-void TrainerTest::SetUp() {
+void ResetTrainerState(const AnsiString& userFolder) {
+    UserFolder = userFolder;
+    CurrentNick.clear();
+    CurrentProfile = {};
+    SetDefaultSettings();
+    SoundMuted.SetByDevice(NoSound, true);
+    RangeBound = 20;
+    RangeText  = "20";
+
+    DrillSeconds    = 0;
+    DrillGoal       = 0;
+    DrillScore      = 0;
+    DrillErrors     = 0;
+    DrillFinished   = false;
+    RightStreak     = 0;
+    WrongStreak     = 0;
+    AnswerAccepted  = false;
+    MustCorrect     = false;
+    PauseRequested  = false;
+    Operand1        = 0;
+    Operand2        = 0;
+    IsAddition      = false;
+    NewRecordsEntry = {};
+}
+
+void TrainerUnitsTest::SetUp() {
     ClearTrainerRegistry();
-    UserFolder = folder_.Path();
-    ClearLogin();
+    ResetTrainerState(folder_.Path());
     SetLoggedOutMenus();
     Form1->N10->SetEnabled(false);
     ResetMainLabels();
     Application->ProcessMessages();
 }
 
-void TrainerTest::TearDown() {
+void TrainerUnitsTest::TearDown() {
     Application->ProcessMessages();
     ClearTrainerRegistry();
 }

@@ -1,6 +1,6 @@
 // The trainer's windows, created once for the whole test program as the
 // trainer creates them, and a fixture that gives each test a fresh user folder
-// and the logged-out state.
+// and the state start-up leaves, nobody logged in.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,7 +12,11 @@
 // Removes the trainer's registry keys.
 void ClearTrainerRegistry();
 
-class TrainerTest : public ::testing::Test {
+// The trainer's shared state and drill state as start-up leaves them when
+// nothing is stored: the user files in the given folder, nobody logged in.
+void ResetTrainerState(const AnsiString& userFolder);
+
+class TrainerUnitsTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -161,6 +161,25 @@ TEST_F(WriteShortcutTest, WithoutComRaisesTheComError) {
     EXPECT_FALSE(FileExistsAt(link_));
 }
 
+TEST_F(WriteShortcutTest, LinkThatCannotBeSavedRaisesTheSystemsError) {
+    MakeFolder(folder_.File("folder.lnk"));
+    const std::pair<AnsiString, HRESULT> cases[] = {
+        {folder_.File("gone\\Таллен.lnk"), HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND)},
+        {folder_.File("folder.lnk"), E_ACCESSDENIED},
+    };
+    for (const auto& [link, failure] : cases) {
+        std::optional<AnsiString> error;
+        try {
+            WriteShortcut(link, "", target_);
+        } catch (const Exception& raised) {
+            error = raised.Message();
+        }
+        ASSERT_TRUE(error.has_value()) << link;
+        EXPECT_EQ(SysErrorMessage(failure), *error) << link;
+        EXPECT_FALSE(FileExistsAt(link)) << link;
+    }
+}
+
 // ---- RunProgram ----
 
 // The helper program copied into a folder whose name has a blank and Cyrillic letters.

@@ -103,6 +103,27 @@ TEST(TextTest, FitsWindows1251OnlyWhenEveryCharacterIsHeldAsItIs) {
     for (const wchar_t* text : {L"ab\U0001F600вг", L"中", L"\u0101", L"a\xD83D"}) EXPECT_FALSE(FitsWindows1251(text));
 }
 
+TEST(TextTest, SysErrorMessageIsTheSystemsTextWithoutItsLineBreak) {
+    const AnsiString denied = SysErrorMessage(ERROR_ACCESS_DENIED);
+    EXPECT_EQ(denied, "Доступ запрещён.");  // the scripts give Wine the Russian locale
+    EXPECT_EQ(SysErrorMessage(static_cast<uint32_t>(E_ACCESSDENIED)), denied);
+    EXPECT_EQ(SysErrorMessage(0x2000FFFF), "");  // a code the system has no text for
+}
+
+// ---- the program's file ----
+
+TEST(ProgramFileTest, NamesThisRunningProgram) {
+    const AnsiString file = ProgramFileName();
+    EXPECT_EQ(ExtractFileName(file), "vcl_tests.exe");
+    EXPECT_TRUE(FileExistsAt(file)) << file;
+}
+
+TEST(ProgramFileTest, ExtractFileNameKeepsWhatFollowsTheLastBackslash) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\Школа\\Tallen.exe", "Tallen.exe"}, {"Tallen.exe", "Tallen.exe"}, {"C:\\Школа\\", ""}};
+    for (const auto& [path, name] : cases) EXPECT_EQ(ExtractFileName(path), name) << path;
+}
+
 // ---- random draws ----
 
 TEST(RandomTest, StaysInRangeAndSpreadsEvenly) {
