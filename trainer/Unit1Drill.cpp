@@ -301,14 +301,16 @@ void TForm1::Timer1Timer(TObject*) {
     StaticText11->SetCaption(DurationText(DrillSeconds));
 }
 
-// The player plays on a thread of its own: the answer that asked for the sound
-// never waits for it, and a sound that cannot play is skipped without a message.
+// The player runs these steps on a thread of its own: the answer that asked for
+// the sound never waits for it, and a sound that cannot play is skipped without
+// a message. Closing the sound before releases its file.
 void PlayDrillSound(const AnsiString& name) {
     if (SoundMuted) return;
     AnsiString path = ProgramFolder + "sound\\" + name + ".wav";
     if (!FileExists(path)) return;
     TMediaPlayer* player = Form2->MediaPlayer1;
-    player->FileName     = path;
+    player->Close();
+    player->FileName = path;
     player->Open();
     player->Notify = true;
     player->Play();
