@@ -284,7 +284,6 @@ void RunDrill() {
     DrillFinished = false;
     EnableTopMenus(false);
     Form1->GroupBox1->SetEnabled(true);
-    Form2->MediaPlayer1->Prepare();
     do {
         NewExample();
         PresentExample();
@@ -299,6 +298,11 @@ void RunDrill() {
 void TForm1::Timer1Timer(TObject*) {
     ++DrillSeconds;
     StaticText11->SetCaption(DurationText(DrillSeconds));
+}
+
+void PrepareDrillSound() {
+    StartSoundDeviceProbe();
+    Form2->MediaPlayer1->Prepare();
 }
 
 // The player runs these steps on a thread of its own: the answer that asked for
