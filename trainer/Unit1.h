@@ -158,6 +158,9 @@ void NewExample();
 // Shows the drawn example and opens it for answers.
 void PresentExample();
 void RunDrill();
+// Gets the sound ready while the program idles: the probe for a wave output
+// device and the sound window's player, so that no answer waits for them.
+void PrepareDrillSound();
 // Plays "BONUS", "-BONUS", "ERROR" or "THEEND" from the program's sound folder, unless muted or missing.
 void PlayDrillSound(const AnsiString& name);
 void FocusAnswer();

@@ -284,7 +284,6 @@ void RunDrill() {
     DrillFinished = false;
     EnableTopMenus(false);
     Form1->GroupBox1->SetEnabled(true);
-    Form2->MediaPlayer1->Prepare();
     do {
         NewExample();
         PresentExample();
@@ -301,14 +300,21 @@ void TForm1::Timer1Timer(TObject*) {
     StaticText11->SetCaption(DurationText(DrillSeconds));
 }
 
-// The player plays on a thread of its own: the answer that asked for the sound
-// never waits for it, and a sound that cannot play is skipped without a message.
+void PrepareDrillSound() {
+    StartSoundDeviceProbe();
+    Form2->MediaPlayer1->Prepare();
+}
+
+// The player runs these steps on a thread of its own: the answer that asked for
+// the sound never waits for it, and a sound that cannot play is skipped without
+// a message. Closing the sound before releases its file.
 void PlayDrillSound(const AnsiString& name) {
     if (SoundMuted) return;
     AnsiString path = ProgramFolder + "sound\\" + name + ".wav";
     if (!FileExists(path)) return;
     TMediaPlayer* player = Form2->MediaPlayer1;
-    player->FileName     = path;
+    player->Close();
+    player->FileName = path;
     player->Open();
     player->Notify = true;
     player->Play();

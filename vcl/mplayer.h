@@ -6,64 +6,62 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <thread>
 
 #include "vcl/controls.h"
 
-// The player's commands run in their order on a thread of its own, so that the
-// caller never waits for a device. Each file is opened once and kept open; a
-// new sound stops the one that is still playing. A sound that cannot be opened
-// or played is skipped, and so is one that a newer sound replaces before it
-// has started.
+// One sound is open at a time. Close, Open and Play return at once: they run in
+// their order on a thread of the player's own, so that the caller never waits
+// for a device. A file that cannot be opened leaves the player closed, and a
+// play without an open sound does nothing. The members are for the owner's
+// thread; the player's thread touches only its commands and its device.
 class TMediaPlayer : public TObject {
 public:
     // Completion notices go to the owner's window.
     TMediaPlayer(TControl* owner, const char* name);
+    // Closes the open sound and waits until that is done.
     ~TMediaPlayer() override;
 
+    // The file that Open opens.
     AnsiString FileName;
-    // Whether the next command asks for a completion notice.
+    // Whether a play asks for a notice to the owner's window when it has ended.
     bool Notify = false;
 
     // Makes the owner's window and the player's thread, so that the first
     // command takes its caller no longer than the later ones.
     void Prepare();
-    // Makes FileName the current sound, opening it unless it is open already
-    // (the device type following from the file), and stops the sound that plays now.
-    void Open();
-    // Plays the current sound from its start.
-    void Play();
-    // Stops and releases every sound opened; waits until that is done.
+    // Stops and releases the open sound, waiting for the device. Commands still
+    // waiting are dropped: a sound closed before it has started does not play.
     void Close();
-    // Whether the current sound is open, once the commands given so far are done.
+    // Opens FileName, the device type following from the file; a sound still
+    // open is closed first.
+    void Open();
+    // Plays the open sound from its start; it plays on after the command.
+    void Play();
+    // Waits until the commands given so far are done.
+    void WaitUntilDone();
+    // Whether a sound is open now.
     bool IsOpen();
 
 private:
-    // A sound command still waiting is dropped when a new sound is opened.
-    struct Command {
-        bool sound;
-        std::function<void()> run;
-    };
     void StartThread();
-    void Post(Command command);
-    void WaitUntilDone();
+    void Post(std::function<void()> command);
     void RunCommands();
-    DWORD NoticeFlag();
     DWORD_PTR Callback() const;
-    // On the player's thread: the device of the file, opened when it is not yet; 0 when it cannot be.
-    UINT DeviceOf(const AnsiString& fileName, DWORD_PTR callback, DWORD noticeFlag);
+    // On the player's thread.
+    void CloseDevice();
+    void OpenDevice(const AnsiString& fileName);
+    void PlayDevice(DWORD_PTR callback, bool notify);
+    void SetDevice(UINT device);
 
     TControl* owner_;
     AnsiString name_;
-    std::mutex mutex_;
+    std::thread thread_;
+    std::mutex mutex_;  // guards the members below
     std::condition_variable changed_;
-    std::deque<Command> commands_;
+    std::deque<std::function<void()>> commands_;
     bool busy_   = false;
     bool ending_ = false;
-    std::thread thread_;
-    // Used on the player's thread only.
-    std::map<AnsiString, UINT> devices_;
-    UINT current_ = 0;
+    UINT device_ = 0;  // the open sound's device; 0 when none is open
 };

@@ -423,12 +423,26 @@ TEST_F(DrillTest, LoginIsRefusedWhileADrillRuns) {
 TEST_F(DrillTest, SoundsPlayFromTheProgramsSoundFolder) {
     ASSERT_TRUE(SoundDevicePresent()) << "the scripts give Wine a null wave device";
     PlayDrillSound("THEEND");
+    Form2->MediaPlayer1->WaitUntilDone();
     EXPECT_TRUE(Form2->MediaPlayer1->IsOpen());
     EXPECT_EQ(ProgramFolder + "sound\\THEEND.wav", Form2->MediaPlayer1->FileName);
+}
+
+TEST_F(DrillTest, ASoundFileIsFreeOnceTheNextSoundPlaysAndIsLookedUpAnew) {
+    ASSERT_TRUE(SoundDevicePresent()) << "the scripts give Wine a null wave device";
+    const AnsiString programFolder = ProgramFolder;
+    ASSERT_TRUE(ForceFolderPath(folder_.File("sound")));
+    for (const char* name : {"BONUS.wav", "ERROR.wav"})
+        WriteWholeFile(folder_.File(AnsiString("sound\\") + name), ReadWholeFile(programFolder + "sound\\" + name));
+    ProgramFolder = folder_.Path();
+    PlayDrillSound("BONUS");
     PlayDrillSound("ERROR");
-    PlayDrillSound("THEEND");  // played again from the device kept open
-    EXPECT_EQ(ProgramFolder + "sound\\THEEND.wav", Form2->MediaPlayer1->FileName);
-    EXPECT_TRUE(Form2->MediaPlayer1->IsOpen());
+    Form2->MediaPlayer1->WaitUntilDone();
+    EXPECT_NO_THROW(WriteWholeFile(folder_.File("sound\\BONUS.wav"), "not a wave file"));
+    PlayDrillSound("BONUS");
+    Form2->MediaPlayer1->WaitUntilDone();
+    EXPECT_FALSE(Form2->MediaPlayer1->IsOpen()) << "the replaced file is the one opened";
+    ProgramFolder = programFolder;
 }
 
 TEST_F(DrillTest, SoundsThatCannotPlayAreSkippedAndTheAnswersScoreAsWithoutSound) {
@@ -451,6 +465,7 @@ TEST_F(DrillTest, SoundsThatCannotPlayAreSkippedAndTheAnswersScoreAsWithoutSound
     EXPECT_EQ(4, DrillScore);
     EXPECT_EQ(2, DrillErrors);
     EXPECT_TRUE(boxes_.Texts().empty());
+    Form2->MediaPlayer1->WaitUntilDone();
     EXPECT_FALSE(Form2->MediaPlayer1->IsOpen());
     ProgramFolder = programFolder;
 }
