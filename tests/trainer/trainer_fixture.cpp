@@ -1,6 +1,7 @@
 #include "trainer_fixture.h"
 
 #include "trainer/TrainerWindows.h"
+#include "vcl/files.h"
 #include "vcl/registry.h"
 
 namespace {
@@ -31,6 +32,7 @@ void ClearTrainerRegistry() {
 void TrainerTest::SetUp() {
     ClearTrainerRegistry();
     UserFolder = folder_.Path();
+    FileWaitMs = kTestFileWaitMs;
     ClearLogin();
     SetLoggedOutMenus();
     Form1->N10->SetEnabled(false);

@@ -12,6 +12,10 @@
 // Removes the trainer's registry keys.
 void ClearTrainerRegistry();
 
+// How long the code under test waits for a held file: a holder that never lets
+// go is sat out quickly.
+constexpr uint32_t kTestFileWaitMs = 300;
+
 class TrainerTest : public ::testing::Test {
 protected:
     void SetUp() override;

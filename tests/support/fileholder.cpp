@@ -1,0 +1,32 @@
+#include "support/fileholder.h"
+
+HeldFile::HeldFile(const AnsiString& path, DWORD share)
+    : handle_(CreateFileW(ToWide(path).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+
+HeldFile::~HeldFile() {
+    if (releaser_.joinable()) releaser_.join();
+    Release();
+}
+
+void HeldFile::Release() {
+    if (Holds()) CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+}
+
+void HeldFile::ReleaseAfter(DWORD ms) {
+    releaser_ = std::thread([this, ms] {
+        Sleep(ms);
+        Release();
+    });
+}
+
+namespace {
+
+const AnsiString& MarkedReadOnly(const AnsiString& path) {
+    SetFileAttributesW(ToWide(path).c_str(), FILE_ATTRIBUTE_READONLY);
+    return path;
+}
+
+}  // namespace
+
+ReadOnlyFile::ReadOnlyFile(const AnsiString& path) : HeldFile(MarkedReadOnly(path), FILE_SHARE_READ) {}
