@@ -86,6 +86,10 @@ AnsiString ProfileFileOnDisk(const AnsiString& nick) {
     return UserFolder + found.front().name;
 }
 
+namespace {
+
+enum class ProfileRead { Read, NotOpened, Damaged };
+
 ProfileRead ReadProfile(const AnsiString& nick, UserProfile& profile) {
     RecordFile file(sizeof(UserProfile));
     file.Assign(ProfileFile(nick));
@@ -97,6 +101,8 @@ ProfileRead ReadProfile(const AnsiString& nick, UserProfile& profile) {
     profile = read;
     return ProfileRead::Read;
 }
+
+}  // namespace
 
 bool ReadProfileOrSay(const AnsiString& nick, UserProfile& profile, const AnsiString& notOpened) {
     switch (ReadProfile(nick, profile)) {

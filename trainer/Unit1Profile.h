@@ -21,12 +21,9 @@ bool NickNamesDevice(const AnsiString& nick);
 AnsiString PasswordDigestText(const AnsiString& password);
 bool PasswordAccepted(const AnsiString& storedDigest, const AnsiString& typedPassword);
 
-enum class ProfileRead { Read, NotOpened, Damaged };
 // Reads the first record of the nick's profile into the buffer, which stays as
-// it was unless the read succeeds. A file shorter than one record, or one that
-// cannot be read, is damaged.
-ProfileRead ReadProfile(const AnsiString& nick, UserProfile& profile);
-// ReadProfile that shows notOpened, or that the profile is damaged; true when read.
+// it was unless the read succeeds; shows notOpened, or that the profile is
+// damaged (shorter than one record, or unreadable). True when read.
 bool ReadProfileOrSay(const AnsiString& nick, UserProfile& profile, const AnsiString& notOpened);
 
 // A profile that could not be written: an I/O error with the Windows code.

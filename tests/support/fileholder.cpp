@@ -30,3 +30,14 @@ const AnsiString& MarkedReadOnly(const AnsiString& path) {
 }  // namespace
 
 ReadOnlyFile::ReadOnlyFile(const AnsiString& path) : HeldFile(MarkedReadOnly(path), FILE_SHARE_READ) {}
+
+void SetLastWriteAgo(const AnsiString& path, unsigned seconds) {
+    HANDLE file = CreateFileW(ToWide(path).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER time{{now.dwLowDateTime, now.dwHighDateTime}};
+    time.QuadPart -= seconds * 10000000ull;
+    const FILETIME then{time.LowPart, time.HighPart};
+    SetFileTime(file, nullptr, nullptr, &then);
+    CloseHandle(file);
+}

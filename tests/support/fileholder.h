@@ -33,3 +33,6 @@ class ReadOnlyFile : public HeldFile {
 public:
     explicit ReadOnlyFile(const AnsiString& path);
 };
+
+// Makes the file look last written that many seconds ago.
+void SetLastWriteAgo(const AnsiString& path, unsigned seconds);

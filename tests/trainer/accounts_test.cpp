@@ -177,19 +177,9 @@ TEST_F(ProfileTest, SaveWaitsForAHolderThatLetsGo) {
 TEST_F(ProfileTest, SaveRemovesTheWorkFilesOfKilledSaves) {
     const AnsiString stale = folder_.File("~vk1a2.tmp"), fresh = folder_.File("~vk3b.tmp"),
                      held = folder_.File("~vkc4d5.tmp"), other = folder_.File("~vkother.tmp");
-    auto ageBy = [](const AnsiString& path, ULONGLONG seconds) {
-        HANDLE file = CreateFileW(ToWide(path).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-        FILETIME now;
-        GetSystemTimeAsFileTime(&now);
-        ULARGE_INTEGER time{{now.dwLowDateTime, now.dwHighDateTime}};
-        time.QuadPart -= seconds * 10000000;
-        const FILETIME then{time.LowPart, time.HighPart};
-        SetFileTime(file, nullptr, nullptr, &then);
-        CloseHandle(file);
-    };
     for (const AnsiString& path : {stale, fresh, held, other}) WriteWholeFile(path, "digest");
-    for (const AnsiString& path : {stale, held, other}) ageBy(path, 65);
-    ageBy(fresh, 50);
+    for (const AnsiString& path : {stale, held, other}) SetLastWriteAgo(path, 65);
+    SetLastWriteAgo(fresh, 50);
     HeldFile holder(held, 0);
     ASSERT_TRUE(holder.Holds());
     CurrentNick = "pupil";

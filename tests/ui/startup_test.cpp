@@ -149,6 +149,18 @@ TEST_F(StartupTest, ReadOnlyOlderTableFailsWithIoErrorAndStays) {
     EXPECT_EQ(ReadWholeFile(oldTable), OldEntryBytes(kPupils[0]));
 }
 
+// The work files of profile saves killed over a minute ago go at start; a
+// fresh one, of a save in flight in another trainer, stays.
+TEST_F(StartupTest, StartRemovesTheWorkFilesOfKilledProfileSaves) {
+    const AnsiString stale = folder_.File("~vk1f.tmp"), fresh = folder_.File("~vk2f.tmp");
+    WriteWholeFile(stale, "digest");
+    WriteWholeFile(fresh, "digest");
+    SetLastWriteAgo(stale, 120);
+    StartAndClose(folder_.Path());
+    EXPECT_FALSE(FileExistsAt(stale));
+    EXPECT_TRUE(FileExistsAt(fresh));
+}
+
 // The user folder is "PathUser" with exactly one trailing backslash.
 TEST_F(StartupTest, PathUserNamesTheFolderOfTheConversion) {
     for (int backslashes : {0, 3}) {
