@@ -181,19 +181,6 @@ void ReadStoredSettings() {
     registry.CloseKey();
 }
 
-void ConvertOldTables() {
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW(ToWide(UserFolder + "*.conf").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return;
-    struct SearchCloser {
-        HANDLE search;
-        ~SearchCloser() { FindClose(search); }
-    } closer{search};
-    do {
-        ConvertOldRecords(UserFolder, FromWide(found.cFileName));
-    } while (FindNextFileW(search, &found));
-}
-
 }  // namespace
 
 void TForm1::FormCreate(TObject*) {
@@ -214,6 +201,7 @@ void TForm1::FormCreate(TObject*) {
     RangeBound = 20;
     RangeText  = "20";
     ConvertOldTables();
+    RemoveProfileLeftovers();
 }
 
 TDeviceFlag& TDeviceFlag::operator=(bool value) {

@@ -1,10 +1,11 @@
 // The main window, the trainer's shared state and start-up.
 #pragma once
 
-#include <initializer_list>
 #include <optional>
 
 #include "trainer/RecordTypes.h"
+#include "trainer/Unit1Profile.h"
+#include "trainer/Unit1Records.h"
 #include "vcl/extctrls.h"
 #include "vcl/forms.h"
 #include "vcl/menus.h"
@@ -191,76 +192,3 @@ bool AdminLoggedIn();
 // is logged in; anyone else is told so.
 TNotifyEvent AdminCommand(TNotifyEvent handler);
 
-// Profiles and passwords.
-// HKEY_LOCAL_MACHINE key of the administrator's password digest ("MyPass").
-extern const char AdminPasswordKey[];
-// UserFolder + nick + ".vorkel".
-AnsiString ProfileFile(const AnsiString& nick);
-// The nick's profile file as it is named on disk, letter case included; as
-// ProfileFile gives it when there is none (a nick with wildcards matches no other file).
-AnsiString ProfileFileOnDisk(const AnsiString& nick);
-// True for a nick that names a device (CON, NUL, COM1...), which never becomes a file.
-bool NickNamesDevice(const AnsiString& nick);
-// The stored form of a password: the MD5 digest of the upper-cased password as
-// four signed 32-bit integers in decimal, run together.
-AnsiString PasswordDigestText(const AnsiString& password);
-bool PasswordAccepted(const AnsiString& storedDigest, const AnsiString& typedPassword);
-
-enum class ProfileRead { Read, NotOpened, Damaged };
-// Reads the first record of the nick's profile into the buffer, which stays as
-// it was unless the read succeeds. A file shorter than one record, or one that
-// cannot be read, is damaged.
-ProfileRead ReadProfile(const AnsiString& nick, UserProfile& profile);
-// ReadProfile that shows notOpened, or that the profile is damaged; true when read.
-bool ReadProfileOrSay(const AnsiString& nick, UserProfile& profile, const AnsiString& notOpened);
-
-enum class ProfileWrite { Written, NotCreated, NotWritten };
-// Writes the profile into a work file beside it and then puts that in the
-// file's place under the name the file has on disk, so that a failed write
-// keeps the previous profile; error receives the code of a failed write.
-ProfileWrite WriteProfile(const AnsiString& nick, const UserProfile& profile, int& error);
-// WriteProfile that shows the message of a file not created or a record not written; true when written.
-bool WriteProfileOrSay(const AnsiString& nick, const UserProfile& profile, const AnsiString& notCreated,
-                       const AnsiString& notWritten);
-// Writes CurrentProfile as the profile of CurrentNick; shows its own messages.
-bool SaveCurrentProfile();
-
-// A box of typed text and the name of its field for the user.
-struct TypedField {
-    const TControl* box;
-    const char* name;
-};
-// True, after naming the field, when a box holds text that Windows-1251
-// cannot hold (it would be stored with "?" in its place).
-bool TypedTextRefused(std::initializer_list<TypedField> fields);
-
-// Records tables.
-// The table of the current range: UserFolder + RangeText + "record.config".
-AnsiString RecordsFile();
-// Its rewrite copy: UserFolder + RangeText + "record.new".
-AnsiString RecordsNewFile();
-// Hundredths of a second per point, the fraction dropped; score is 1 or more.
-int32_t TimePerPoint(int32_t seconds, int32_t score);
-// "dd-mm-yyyy hh:mm:ss" of a local time.
-AnsiString EndTimeText(const SYSTEMTIME& time);
-// A records table that could not be written or deleted; the message names
-// the table and the reason, and every entry stored before stays.
-class ERecordsTableError : public Exception {
-    using Exception::Exception;
-};
-// How long a writer waits for another one's lock on a table.
-constexpr uint32_t kRecordsLockWaitMs = 5000;
-// Adds the entry at the end of the current range's table, replacing the table
-// in one step under the table's lock; throws ERecordsTableError.
-void AppendRecordsEntry(const RecordsEntry& entry);
-// Whether the append may make the rewrite copy a second name (hard link) of
-// the table's file; off, it takes the way of folders that know no such names.
-extern bool RecordsCopyMayBeLinked;
-// Deletes the current range's table under its lock; throws ERecordsTableError
-// when a table is left.
-void ResetRecordsTable();
-
-// Rewrites one older table of the folder (ending in a backslash) in the current
-// form, after the entries of a current table of that stem; its entries are
-// merged once, also when the older table cannot be removed.
-void ConvertOldRecords(const AnsiString& folder, const AnsiString& fileName);

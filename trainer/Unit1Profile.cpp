@@ -1,6 +1,8 @@
 // User profiles and password digests.
 #include <windows.h>
 
+#include <vector>
+
 #include "trainer/Unit1.h"
 #include "util/md5.h"
 #include "util/mystr.h"
@@ -39,27 +41,54 @@ bool PasswordAccepted(const AnsiString& storedDigest, const AnsiString& typedPas
 
 namespace {
 
-// A new, empty work file in the user folder. Its name (such as "1a2b.tmp") is never
-// longer than a profile's, so every profile that exists can be rewritten.
+// Work files of profile saves are "~vk" and up to four hex digits, ".tmp".
+constexpr wchar_t kWorkFilePrefix[] = L"~vk";
+constexpr char kWorkFilePattern[]   = "~vk*.tmp";
+// One that has not been written for this long is a killed save's, never one in flight.
+constexpr uint64_t kLeftoverAge = 60ull * 10000000;  // a minute in 100 ns
+
+bool IsWorkFileName(const AnsiString& name) {
+    const AnsiString digits = name.size() > 7 ? name.substr(3, name.size() - 7) : AnsiString();
+    return name.size() > 7 && name.size() <= 11 &&
+           digits.find_first_not_of("0123456789ABCDEFabcdef") == AnsiString::npos;
+}
+
+// A new, empty work file in the user folder, such as "~vk1a2b.tmp". The system
+// makes it only in a folder short enough for any profile's name.
 AnsiString NewWorkFile() {
     wchar_t path[MAX_PATH];
     const std::wstring folder = UserFolder.empty() ? L"." : ToWide(UserFolder);
-    if (!GetTempFileNameW(folder.c_str(), L"", 0, path)) return {};
+    if (!GetTempFileNameW(folder.c_str(), kWorkFilePrefix, 0, path)) return {};
     return FromWide(path);
 }
 
+[[noreturn]] void FailProfile(bool recordUnwritten, int code) { throw EProfileWriteError(recordUnwritten, code); }
+
 }  // namespace
 
-AnsiString ProfileFileOnDisk(const AnsiString& nick) {
-    const AnsiString path = ProfileFile(nick);
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW(ToWide(path).c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return path;
-    FindClose(search);
-    const std::wstring expected = ToWide(nick + ".vorkel");
-    if (CompareStringOrdinal(found.cFileName, -1, expected.c_str(), -1, TRUE) != CSTR_EQUAL) return path;
-    return UserFolder + FromWide(found.cFileName);
+void RemoveProfileLeftovers() {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    const uint64_t stale = ULARGE_INTEGER{{now.dwLowDateTime, now.dwHighDateTime}}.QuadPart - kLeftoverAge;
+    for (const FolderEntry& entry : ListFolder(UserFolder + kWorkFilePattern)) {
+        // A save in flight holds its file alone, so the delete leaves it.
+        if (!entry.folder && IsWorkFileName(entry.name) && entry.lastWrite < stale)
+            DeleteFileForce(UserFolder + entry.name);
+    }
 }
+
+AnsiString ProfileFileOnDisk(const AnsiString& nick) {
+    const AnsiString path                = ProfileFile(nick);
+    const std::vector<FolderEntry> found = ListFolder(path);
+    if (found.empty()) return path;
+    const std::wstring name = ToWide(found.front().name), expected = ToWide(nick + ".vorkel");
+    if (CompareStringOrdinal(name.c_str(), -1, expected.c_str(), -1, TRUE) != CSTR_EQUAL) return path;
+    return UserFolder + found.front().name;
+}
+
+namespace {
+
+enum class ProfileRead { Read, NotOpened, Damaged };
 
 ProfileRead ReadProfile(const AnsiString& nick, UserProfile& profile) {
     RecordFile file(sizeof(UserProfile));
@@ -72,6 +101,8 @@ ProfileRead ReadProfile(const AnsiString& nick, UserProfile& profile) {
     profile = read;
     return ProfileRead::Read;
 }
+
+}  // namespace
 
 bool ReadProfileOrSay(const AnsiString& nick, UserProfile& profile, const AnsiString& notOpened) {
     switch (ReadProfile(nick, profile)) {
@@ -87,44 +118,37 @@ bool ReadProfileOrSay(const AnsiString& nick, UserProfile& profile, const AnsiSt
     return true;
 }
 
-ProfileWrite WriteProfile(const AnsiString& nick, const UserProfile& profile, int& error) {
-    error = 0;
-    if (nick.empty() || NickNamesDevice(nick)) return ProfileWrite::NotCreated;
+void WriteProfile(const AnsiString& nick, const UserProfile& profile) {
+    if (nick.empty() || NickNamesDevice(nick)) FailProfile(false, ERROR_INVALID_NAME);
+    RemoveProfileLeftovers();
     const AnsiString work = NewWorkFile();
-    if (work.empty()) return ProfileWrite::NotCreated;
+    if (work.empty()) FailProfile(false, static_cast<int>(GetLastError()));
     RecordFile file(sizeof(UserProfile));
     file.Assign(work);
-    if (!file.Rewrite(IoChecks::Off)) {
+    if (!file.OpenAlone(IoChecks::Off)) {
         DeleteFileForce(work);
-        return ProfileWrite::NotCreated;
+        FailProfile(false, file.LastError());
     }
-    if (!file.Write(&profile, IoChecks::Off)) {
-        error = file.LastError();
+    if (!file.Write(&profile, IoChecks::Off) || !file.Flush(IoChecks::Off)) {
+        const int error = file.LastError();
         file.Close(IoChecks::Off);
         DeleteFileForce(work);
-        return ProfileWrite::NotWritten;
+        FailProfile(true, error);
     }
     file.Close(IoChecks::Off);
-    if (!MoveFileExW(ToWide(work).c_str(), ToWide(ProfileFileOnDisk(nick)).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (const int error = MoveFileOver(work, ProfileFileOnDisk(nick))) {
         DeleteFileForce(work);
-        return ProfileWrite::NotCreated;
+        FailProfile(false, error);
     }
-    return ProfileWrite::Written;
 }
 
 bool WriteProfileOrSay(const AnsiString& nick, const UserProfile& profile, const AnsiString& notCreated,
                        const AnsiString& notWritten) {
-    int error;
-    switch (WriteProfile(nick, profile, error)) {
-        case ProfileWrite::NotCreated:
-            ShowMessage(notCreated);
-            return false;
-        case ProfileWrite::NotWritten:
-            ShowMessage(notWritten);
-            return false;
-        case ProfileWrite::Written:
-            break;
+    try {
+        WriteProfile(nick, profile);
+    } catch (const EProfileWriteError& error) {
+        ShowMessage(error.RecordUnwritten ? notWritten : notCreated);
+        return false;
     }
     return true;
 }

@@ -1,11 +1,22 @@
 // The records tables' files: appending an entry, the reset, and the conversion
-// of older tables at start-up. Every writer of a table holds the table's lock
-// file, and a table is replaced in one step, so readers see a whole table.
+// of older tables at start-up.
+//
+// The files beside a table "<stem>.config" (the stem is the range text and "record"):
+//   <stem>.config   the table. Only ever replaced in one step, so readers see a whole table.
+//   <stem>.new      the rewrite copy: the table's bytes as the last append left them. A
+//                   file of its own, made anew at each append and never written over.
+//   <stem>.lock     held open without sharing by whoever writes the table; stays, empty.
+//   <stem>.tmp      the work file a writer fills, flushes and moves over the table. Gone
+//                   after every write; one found under the lock is a killed writer's
+//                   leftover and is deleted, unless a merge is committed (below).
+//   <stem>.merging  an older table "<stem>.conf" whose merge is committed: the work file
+//                   holds the merged table. Every writer first moves that work file over
+//                   the table, when it is still there, and then deletes "<stem>.merging".
+// After an append the folder holds the table, its rewrite copy and the lock file only.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <initializer_list>
 #include <vector>
 
 #include "trainer/Unit1.h"
@@ -19,9 +30,8 @@ AnsiString BesideTable(const AnsiString& table, const char* extension) {
     return table.substr(0, table.rfind('.')) + extension;
 }
 
-int LastErrorOr(int fallback) {
-    const DWORD error = GetLastError();
-    return error ? static_cast<int>(error) : fallback;
+void ThrowIfFailed(int code) {
+    if (code != 0) throw EInOutError(code);
 }
 
 [[noreturn]] void FailTable(const char* what, const AnsiString& table, int code) {
@@ -29,13 +39,37 @@ int LastErrorOr(int fallback) {
                              FileErrorText(code));
 }
 
-[[noreturn]] void FailWrite(const AnsiString& table, int code) { FailTable("записать", table, code); }
+// Completes a merge that a killed writer committed; deletes a work file that
+// a killed writer left otherwise.
+void FinishInterruptedWrite(const AnsiString& table) {
+    const AnsiString work = BesideTable(table, ".tmp"), merging = BesideTable(table, ".merging");
+    if (FileExists(merging)) {
+        if (FileExists(work)) ThrowIfFailed(MoveFileOver(work, table));
+        ThrowIfFailed(DeleteFileWaiting(merging));
+    } else {
+        ThrowIfFailed(DeleteFileWaiting(work));
+    }
+}
 
-// The lock every writer of the table holds: "<stem>.lock" beside it.
-class TableLock : public FileLock {
-public:
-    explicit TableLock(const AnsiString& table) : FileLock(BesideTable(table, ".lock"), kRecordsLockWaitMs) {}
-};
+// Runs the write under the table's lock "<stem>.lock", after what a killed
+// writer left is put right; throws EInOutError.
+template <class Write>
+void UnderTableLock(const AnsiString& table, Write write) {
+    const FileLock lock(BesideTable(table, ".lock"));
+    if (!lock.Held()) throw EInOutError(lock.Error());
+    FinishInterruptedWrite(table);
+    write();
+}
+
+// UnderTableLock that tells a failure as the table not written or not deleted (what).
+template <class Write>
+void ChangeTable(const AnsiString& table, const char* what, Write write) {
+    try {
+        UnderTableLock(table, write);
+    } catch (const EInOutError& error) {
+        FailTable(what, table, error.ErrorCode);
+    }
+}
 
 // The whole entries of a file, read in one block; a partial entry at its end is dropped.
 template <class Record>
@@ -44,10 +78,8 @@ std::vector<Record> ReadWholeRecords(const AnsiString& path) {
     file.Assign(path);
     file.Reset(IoChecks::On);
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.Handle(), &size)) throw EInOutError(LastErrorOr(ERROR_READ_FAULT));
-    const auto count = static_cast<size_t>(size.QuadPart / static_cast<LONGLONG>(sizeof(Record)));
-    std::vector<Record> records;
-    records.resize(count);
+    if (!GetFileSizeEx(file.Handle(), &size)) throw EInOutError(static_cast<int>(GetLastError()));
+    std::vector<Record> records(static_cast<size_t>(size.QuadPart / static_cast<LONGLONG>(sizeof(Record))));
     uint32_t done = 0;
     if (!records.empty()) file.BlockRead(records.data(), static_cast<uint32_t>(records.size()), done, IoChecks::On);
     records.resize(done);
@@ -55,148 +87,138 @@ std::vector<Record> ReadWholeRecords(const AnsiString& path) {
     return records;
 }
 
-// Opens the work file beside the table, kept when it exists, and shares it
-// with no one: the file of an earlier table that a reader still holds is
-// never written over (the writer waits for the reader).
-void OpenWorkFile(RecordFile& work, const AnsiString& path) {
-    work.Assign(path);
-    if (!RetryWhileFileBusy(kRecordsLockWaitMs, [&] { return work.OpenAlone(IoChecks::Off); }))
-        throw EInOutError(work.LastError());
-}
-
-void WriteRecords(const AnsiString& path, const std::vector<RecordsEntry>& entries) {
-    RecordFile work(sizeof(RecordsEntry));
-    OpenWorkFile(work, path);
+void WriteEntries(RecordFile& file, const RecordsEntry* entries, size_t count) {
     uint32_t done = 0;
-    if (!entries.empty()) work.BlockWrite(entries.data(), static_cast<uint32_t>(entries.size()), done, IoChecks::On);
-    work.Truncate(IoChecks::On);
-    work.Close(IoChecks::On);
+    if (count > 0) file.BlockWrite(entries, static_cast<uint32_t>(count), done, IoChecks::On);
 }
 
-bool MoveFileOnce(const AnsiString& from, const AnsiString& to) {
-    return MoveFileExW(ToWide(from).c_str(), ToWide(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+// Makes the file anew, held alone: an earlier file of that name is deleted,
+// never written over, since it may have other names. Waits while another
+// program holds it or it is being deleted. 0 or the Windows error.
+int MakeNewFile(RecordFile& file, const AnsiString& path) {
+    file.Assign(path);
+    const bool made = RetryWhileFileBusy({path}, [&] {
+        if (const int error = DeleteFileWaiting(path)) {
+            SetLastError(static_cast<DWORD>(error));
+            return false;
+        }
+        return file.CreateNew(IoChecks::Off);
+    });
+    return made ? 0 : static_cast<int>(GetLastError());
 }
 
-// Moves the work file over the table in one step; waits while a reader holds the table.
-void ReplaceTable(const AnsiString& work, const AnsiString& table) {
-    const std::wstring from = ToWide(work), to = ToWide(table);
-    if (!RetryWhileFileBusy(kRecordsLockWaitMs, [&] {
-            return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-        }))
-        throw EInOutError(LastErrorOr(ERROR_ACCESS_DENIED));
-}
-
-// The work file beside the table, made by the writer, takes the table's place in one step.
-template <class MakeWork>
-void ReplaceThroughWorkFile(const AnsiString& table, MakeWork makeWork) {
-    const AnsiString work = BesideTable(table, ".tmp");
+// Fills the work file "<stem>.tmp", made new and held alone, then flushes and
+// closes it; its path. A work file that is not finished is deleted.
+template <class Fill>
+AnsiString FillWorkFile(const AnsiString& table, Fill fill) {
+    const AnsiString path = BesideTable(table, ".tmp");
+    RecordFile work(sizeof(RecordsEntry));
+    ThrowIfFailed(MakeNewFile(work, path));
     try {
-        makeWork(work);
-        ReplaceTable(work, table);
+        fill(work);
+        work.Flush(IoChecks::On);
+        work.Close(IoChecks::On);
     } catch (...) {
-        DeleteFileForce(work);
+        work.Close(IoChecks::Off);
+        DeleteFileForce(path);
         throw;
+    }
+    return path;
+}
+
+// Moves the finished work file over the table; a work file that cannot take
+// the table's place is deleted.
+void ReplaceTable(const AnsiString& work, const AnsiString& table) {
+    if (const int error = MoveFileOver(work, table)) {
+        DeleteFileForce(work);
+        throw EInOutError(error);
     }
 }
 
-void PutTable(const AnsiString& table, const std::vector<RecordsEntry>& entries) {
-    ReplaceThroughWorkFile(table, [&](const AnsiString& work) { WriteRecords(work, entries); });
-}
+// The rewrite copy "<stem>.new", made anew beside the work file. Its first
+// failure drops it: a partial copy is deleted and the error kept.
+class RewriteCopy {
+public:
+    explicit RewriteCopy(const AnsiString& path) : path_(path), file_(sizeof(RecordsEntry)) {
+        error_ = MakeNewFile(file_, path);
+    }
+
+    void Write(const RecordsEntry* entries, uint32_t count) {
+        uint32_t done = 0;
+        if (error_ == 0 && !file_.BlockWrite(entries, count, done, IoChecks::Off)) Drop(file_.LastError());
+    }
+
+    // Closes the copy and gives the work file the copy's date, in the
+    // file-date form (even seconds); without a copy, its own date in that form.
+    void Finish(RecordFile& work) {
+        if (error_ == 0 && !file_.Close(IoChecks::Off)) Drop(file_.LastError());
+        // Reopened, so the date is the one the closed file keeps.
+        const bool dated = error_ == 0 && file_.Reset(IoChecks::Off);
+        CopyLastWriteTime(dated ? file_ : work, work);
+        file_.Close(IoChecks::Off);
+    }
+
+    // The Windows error that kept the copy from being written; 0 when it was.
+    int Error() const { return error_; }
+
+private:
+    void Drop(int error) {
+        error_ = error;
+        file_.Close(IoChecks::Off);
+        DeleteFileForce(path_);
+    }
+
+    AnsiString path_;
+    RecordFile file_;
+    int error_ = 0;
+};
 
 // Entries moved per block: a buffer that stays in the cache, few calls.
 constexpr uint32_t kEntriesPerBlock = 1024;
 
-// Streams the table's whole entries, then the new one, into every target; a
-// partial entry at the table's end is dropped. No buffer of the whole table.
-void CopyTableWithEntry(const AnsiString& table, const RecordsEntry& entry,
-                        std::initializer_list<RecordFile*> targets) {
-    RecordFile source(sizeof(RecordsEntry));
-    source.Assign(table);
-    source.Reset(IoChecks::On);
+// Streams the open table's whole entries, then the new one, into the work
+// file and the copy in one pass; a partial entry at the table's end is
+// dropped. No buffer of the whole table.
+void CopyTableWithEntry(RecordFile& source, const RecordsEntry& entry, RecordFile& work, RewriteCopy& copy) {
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(source.Handle(), &size)) throw EInOutError(LastErrorOr(ERROR_READ_FAULT));
+    if (!GetFileSizeEx(source.Handle(), &size)) throw EInOutError(static_cast<int>(GetLastError()));
     auto left = static_cast<uint64_t>(size.QuadPart) / sizeof(RecordsEntry);
     std::vector<RecordsEntry> block(std::min<uint64_t>(left, kEntriesPerBlock));
-    auto writeAll = [&](const RecordsEntry* entries, uint32_t count) {
-        uint32_t done = 0;
-        for (RecordFile* target : targets) target->BlockWrite(entries, count, done, IoChecks::On);
+    auto writeBoth = [&](const RecordsEntry* entries, uint32_t count) {
+        WriteEntries(work, entries, count);
+        copy.Write(entries, count);
     };
     while (left > 0) {
         const auto wanted = static_cast<uint32_t>(std::min<uint64_t>(left, kEntriesPerBlock));
         uint32_t done     = 0;
         source.BlockRead(block.data(), wanted, done, IoChecks::On);
         if (done == 0) break;  // cut short meanwhile
-        writeAll(block.data(), done);
+        writeBoth(block.data(), done);
         left -= done;
     }
-    source.Close(IoChecks::Off);
-    writeAll(&entry, 1);
+    writeBoth(&entry, 1);
 }
 
-// Where the folder knows no second names of a file: the rewrite copy,
-// overwritten in place, and a new work file get the table's entries and the
-// new one in one pass; the work file takes the copy's date and then the
-// table's place.
-void RewriteThroughCopy(const AnsiString& table, const RecordsEntry& entry) {
-    RecordFile copy(sizeof(RecordsEntry));
-    copy.Assign(BesideTable(table, ".new"));
-    if (!copy.Reset(IoChecks::Off)) copy.Rewrite(IoChecks::On);
-    ReplaceThroughWorkFile(table, [&](const AnsiString& workPath) {
-        RecordFile work(sizeof(RecordsEntry));
-        OpenWorkFile(work, workPath);
-        CopyTableWithEntry(table, entry, {&copy, &work});
-        copy.Truncate(IoChecks::On);
-        copy.Close(IoChecks::On);
-        copy.Reset(IoChecks::On);  // reopened, so the date is the one the closed file keeps
-        work.Truncate(IoChecks::On);
-        CopyLastWriteTime(copy, work);
-        work.Close(IoChecks::On);
+// The table's entries and the new one go to the rewrite copy and the work
+// file, which then takes the table's place; the copy's error, 0 when written.
+// A table that cannot be opened fails before the copy is touched.
+int RewriteWithEntry(const AnsiString& table, const RecordsEntry& entry) {
+    RecordFile source(sizeof(RecordsEntry));
+    source.Assign(table);
+    source.Reset(IoChecks::On);
+    RewriteCopy copy(BesideTable(table, ".new"));
+    const AnsiString work = FillWorkFile(table, [&](RecordFile& file) {
+        CopyTableWithEntry(source, entry, file, copy);
+        copy.Finish(file);
     });
-    copy.Close(IoChecks::Off);
+    source.Close(IoChecks::Off);
+    ReplaceTable(work, table);
+    return copy.Error();
 }
 
-bool LinkFile(const AnsiString& existing, const AnsiString& link) {
-    return RecordsCopyMayBeLinked && CreateHardLinkW(ToWide(link).c_str(), ToWide(existing).c_str(), nullptr) != 0;
-}
-
-// Makes the rewrite copy a second name of the table's file, so that it holds
-// the same bytes by itself. A copy of its own (left by a copy through it or
-// by a step cut short) becomes the spare when there is none, or goes. False,
-// with the copy as it was, where the folder knows no second names.
-bool LinkRewriteCopy(const AnsiString& table, const AnsiString& copy, const AnsiString& spare) {
-    if (SameFile(copy, table)) return true;
-    const bool keptAsSpare = FileExists(copy) && !FileExists(spare) && MoveFileOnce(copy, spare);
-    if (!keptAsSpare) DeleteFileForce(copy);
-    if (LinkFile(table, copy)) return true;
-    if (keptAsSpare) MoveFileOnce(spare, copy);
-    return false;
-}
-
-// The spare, the file of an earlier table, is overwritten in place with the
-// table's entries and the new one, in the file-date form (even seconds), and
-// takes the table's place in one step; the table's old file lives on under
-// the copy's name and becomes the next spare, and the copy is made a second
-// name of the new table. Nothing is freed and nothing allocated but the tail.
-void RewriteThroughSpare(const AnsiString& table, const RecordsEntry& entry, const AnsiString& copy,
-                         const AnsiString& spare) {
-    if (SameFile(spare, table)) DeleteFileForce(spare);  // never written over in place
-    RecordFile work(sizeof(RecordsEntry));
-    OpenWorkFile(work, spare);
-    CopyTableWithEntry(table, entry, {&work});
-    work.Truncate(IoChecks::On);
-    CopyLastWriteTime(work, work);
-    work.Close(IoChecks::On);
-    ReplaceTable(spare, table);
-    if (!MoveFileOnce(copy, spare)) DeleteFileForce(copy);
-    if (!LinkFile(table, copy)) throw EInOutError(LastErrorOr(ERROR_ACCESS_DENIED));
-}
-
-void RewriteWithEntry(const AnsiString& table, const RecordsEntry& entry) {
-    const AnsiString copy = BesideTable(table, ".new"), spare = BesideTable(table, ".tmp");
-    if (LinkRewriteCopy(table, copy, spare))
-        RewriteThroughSpare(table, entry, copy, spare);
-    else
-        RewriteThroughCopy(table, entry);
+void PutTable(const AnsiString& table, const std::vector<RecordsEntry>& entries) {
+    ReplaceTable(FillWorkFile(table, [&](RecordFile& file) { WriteEntries(file, entries.data(), entries.size()); }),
+                 table);
 }
 
 // The old entry's texts and numbers copied into the buffer, text by its length
@@ -224,9 +246,26 @@ std::vector<RecordsEntry> ConvertedEntries(const AnsiString& old) {
     return entries;
 }
 
-}  // namespace
+// The merged table is written to the work file first; renaming the older
+// table to "<stem>.merging" commits it, so a conversion cut short before that
+// leaves the older table where it was, and one cut short after it is finished
+// by the next writer. Either way the older entries are merged exactly once.
+void MergeOldTable(const AnsiString& old, const AnsiString& current) {
+    const std::vector<RecordsEntry> converted = ConvertedEntries(old);
+    std::vector<RecordsEntry> entries;
+    if (FileExists(current)) entries = ReadWholeRecords<RecordsEntry>(current);
+    entries.insert(entries.end(), converted.begin(), converted.end());
+    const AnsiString work = FillWorkFile(current, [&](RecordFile& file) {
+        WriteEntries(file, entries.data(), entries.size());
+    });
+    if (const int error = MoveFileOver(old, BesideTable(current, ".merging"))) {
+        DeleteFileForce(work);
+        throw EInOutError(error);
+    }
+    FinishInterruptedWrite(current);
+}
 
-bool RecordsCopyMayBeLinked = true;
+}  // namespace
 
 AnsiString RecordsFile() { return UserFolder + RangeText + "record.config"; }
 
@@ -247,51 +286,38 @@ AnsiString EndTimeText(const SYSTEMTIME& time) {
 
 void AppendRecordsEntry(const RecordsEntry& entry) {
     const AnsiString table = RecordsFile();
-    const TableLock lock(table);
-    if (!lock.Held()) FailWrite(table, lock.Error());
-    try {
+    int copyError          = 0;
+    ChangeTable(table, "записать", [&] {
         if (FileExists(table))
-            RewriteWithEntry(table, entry);
+            copyError = RewriteWithEntry(table, entry);
         else
             PutTable(table, {entry});
-    } catch (const EInOutError& error) {
-        FailWrite(table, error.ErrorCode);
-    }
+    });
+    if (copyError != 0)
+        throw ERecordsTableError("Запись внесена в таблицу рекордов, но не удалось записать её копию " +
+                                 RecordsNewFile() + ": " + FileErrorText(copyError));
 }
 
+// A merge left committed is finished first, so its entries go with the table.
 void ResetRecordsTable() {
     const AnsiString table = RecordsFile();
-    const TableLock lock(table);
-    if (!lock.Held()) FailTable("удалить", table, lock.Error());
-    DeleteFileForce(table);
-    const int error = LastErrorOr(ERROR_ACCESS_DENIED);
-    if (FileExists(table)) FailTable("удалить", table, error);
+    ChangeTable(table, "удалить", [&] {
+        if (FileExists(table)) ThrowIfFailed(DeleteFileWaiting(table));
+    });
 }
 
-// The older table is read first (one that cannot be opened fails at its first
-// end test), then moved out of the "*.conf" pattern before the merge: once the
-// merged table stands, the older entries cannot be merged a second time, even
-// when their file cannot be deleted. A failed merge moves it back.
 void ConvertOldRecords(const AnsiString& folder, const AnsiString& fileName) {
     const AnsiString stem    = FileNameStem(fileName);
     const AnsiString old     = folder + fileName;
     const AnsiString current = folder + stem + ".config";
-    const AnsiString merging = folder + stem + ".merging";
+    UnderTableLock(current, [&] {
+        if (FileExists(old) || DirectoryExists(old)) MergeOldTable(old, current);  // else converted meanwhile
+    });
+}
 
-    const TableLock lock(current);
-    if (!lock.Held()) throw EInOutError(lock.Error());
-    if (!FileExists(old)) return;  // converted meanwhile by another trainer
-    const std::vector<RecordsEntry> converted = ConvertedEntries(old);
-    std::vector<RecordsEntry> entries;
-    if (FileExists(current)) entries = ReadWholeRecords<RecordsEntry>(current);
-    entries.insert(entries.end(), converted.begin(), converted.end());
-
-    if (!MoveFileOnce(old, merging)) throw EInOutError(LastErrorOr(ERROR_ACCESS_DENIED));
-    try {
-        PutTable(current, entries);
-    } catch (...) {
-        MoveFileOnce(merging, old);
-        throw;
-    }
-    DeleteFileForce(merging);
+void ConvertOldTables() {
+    for (const FolderEntry& old : ListFolder(UserFolder + "*.conf")) ConvertOldRecords(UserFolder, old.name);
+    // Merges committed by a trainer that was ended before it could finish them.
+    for (const FolderEntry& merging : ListFolder(UserFolder + "*.merging"))
+        UnderTableLock(UserFolder + FileNameStem(merging.name) + ".config", [] {});
 }

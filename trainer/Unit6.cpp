@@ -67,15 +67,12 @@ void TForm6::Button1Click(TObject*) {
     CurrentProfile.Digest.Set(PasswordDigestText(Edit3->Text()));
     CurrentProfile.FullName.Set(fullName);
     ForceFolderPath(UserFolder);
-    int error;
-    switch (WriteProfile(nick, CurrentProfile, error)) {
-        case ProfileWrite::NotCreated:
-            ShowMessage("Измените ник , не могу создать файл конфигурации - " + UserFolder + nick);
-            return;
-        case ProfileWrite::NotWritten:
-            throw EInOutError(error);
-        case ProfileWrite::Written:
-            break;
+    try {
+        WriteProfile(nick, CurrentProfile);
+    } catch (const EProfileWriteError& error) {
+        if (error.RecordUnwritten) throw;  // the platform's error box for the failed write
+        ShowMessage("Измените ник , не могу создать файл конфигурации - " + UserFolder + nick);
+        return;
     }
     ShowMessage("Пользователь создан");
     Form4->ComboBox1->AddItem(nick);

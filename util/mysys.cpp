@@ -89,20 +89,6 @@ bool OpenSource(RecordFile& source, const AnsiString& path) {
     return opened;
 }
 
-// True when the path names the open file, in whatever form; an existing file is opened without truncating it.
-bool IsSameFile(const RecordFile& file, const AnsiString& path) {
-    HANDLE other =
-        CreateFileW(ToWide(path).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, 0, nullptr);
-    if (other == INVALID_HANDLE_VALUE) return false;
-    BY_HANDLE_FILE_INFORMATION mine, theirs;
-    const bool same = GetFileInformationByHandle(file.Handle(), &mine) && GetFileInformationByHandle(other, &theirs) &&
-                      mine.dwVolumeSerialNumber == theirs.dwVolumeSerialNumber &&
-                      mine.nFileIndexHigh == theirs.nFileIndexHigh && mine.nFileIndexLow == theirs.nFileIndexLow;
-    CloseHandle(other);
-    return same;
-}
-
 // Creates (empties) the target; one immediate second attempt when a file of that name exists.
 bool CreateTarget(RecordFile& target, const AnsiString& path) {
     target.Assign(path);
@@ -201,7 +187,7 @@ bool CopyFileKeepDate(const AnsiString& source, const AnsiString& target) {
     RecordFile in(1), out(1);  // what is still open is closed on return
     if (!OpenSource(in, source)) return false;
     // A target naming the source in another form would empty the source.
-    if (IsSameFile(in, target) || !CreateTarget(out, target)) return false;
+    if (SameFile(source, target) || !CreateTarget(out, target)) return false;
     if (!CopyBlocks(in, out)) {
         AbortCopy(in, out, target);
         return false;

@@ -40,6 +40,8 @@ bool RecordFile::Rewrite(IoChecks checks) {
 
 bool RecordFile::OpenAlone(IoChecks checks) { return Open(GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, 0, checks); }
 
+bool RecordFile::CreateNew(IoChecks checks) { return Open(GENERIC_READ | GENERIC_WRITE, CREATE_NEW, 0, checks); }
+
 bool RecordFile::Open(uint32_t access, uint32_t disposition, uint32_t share, IoChecks checks) {
     // An open file is closed first, as the platform does.
     if (IsOpen()) CloseHandle(handle_);
@@ -142,6 +144,11 @@ bool RecordFile::Truncate(IoChecks checks) {
     return SetEndOfFile(handle_) ? Succeed() : Fail(LastWindowsError(), checks);
 }
 
+bool RecordFile::Flush(IoChecks checks) {
+    if (!IsOpen()) return Fail(kFileNotOpen, checks);
+    return FlushFileBuffers(handle_) ? Succeed() : Fail(LastWindowsError(), checks);
+}
+
 bool RecordFile::Close(IoChecks checks) {
     if (!IsOpen()) return Fail(kFileNotOpen, checks);
     const BOOL closed = CloseHandle(handle_);
@@ -171,21 +178,55 @@ AnsiString FileErrorText(int code) {
     return message.empty() ? "ошибка " + IntToStr(code) : message;
 }
 
-bool RetryWhileFileBusy(uint32_t waitMs, const std::function<bool()>& attempt) {
-    const ULONGLONG end = GetTickCount64() + waitMs;
+uint32_t FileWaitMs = 5000;
+
+namespace {
+
+// True when another program has the file open or the file is being deleted.
+// Opening it with the right to delete it, sharing everything, is refused for
+// sharing, or succeeds on a file that is not read-only (the holder shares
+// everything, or the file waits for its last holder to be deleted); on Windows
+// a file being deleted does not even give its attributes. A folder or a file
+// the user may not delete refuses the open with access denied.
+bool InUse(const AnsiString& path) {
+    const std::wstring wide = ToWide(path);
+    HANDLE probe            = CreateFileW(wide.c_str(), DELETE, kShareMode, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_SHARING_VIOLATION) return true;
+        return error == ERROR_ACCESS_DENIED && GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES &&
+               GetLastError() == ERROR_ACCESS_DENIED;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool readOnly =
+        GetFileInformationByHandle(probe, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
+    CloseHandle(probe);
+    return !readOnly;
+}
+
+}  // namespace
+
+bool FileBusy(int error, std::initializer_list<AnsiString> files) {
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return true;
+    if (error != ERROR_ACCESS_DENIED && error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return false;
+    return std::any_of(files.begin(), files.end(), InUse);
+}
+
+bool RetryWhileFileBusy(std::initializer_list<AnsiString> files, const std::function<bool()>& attempt) {
+    const ULONGLONG end = GetTickCount64() + FileWaitMs;
     for (;;) {
         if (attempt()) return true;
         const DWORD error = GetLastError();
-        const bool busy =
-            error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;
-        if (!busy || GetTickCount64() >= end) return false;
+        const bool wait   = GetTickCount64() < end && FileBusy(static_cast<int>(error), files);
+        SetLastError(error);
+        if (!wait) return false;
         Sleep(kRetryPauseMs);
     }
 }
 
-FileLock::FileLock(const AnsiString& path, uint32_t waitMs) : handle_(INVALID_HANDLE_VALUE) {
+FileLock::FileLock(const AnsiString& path) : handle_(INVALID_HANDLE_VALUE) {
     const std::wstring widePath = ToWide(path);
-    RetryWhileFileBusy(waitMs, [&] {
+    RetryWhileFileBusy({path}, [&] {
         handle_ = CreateFileW(widePath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
         return handle_ != INVALID_HANDLE_VALUE;
@@ -198,3 +239,34 @@ FileLock::~FileLock() {
 }
 
 bool FileLock::Held() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+// A file held by another program refuses the move of its own name with a
+// sharing violation; the name replaced answers access denied, so it is the one probed.
+int MoveFileOver(const AnsiString& from, const AnsiString& to) {
+    const std::wstring source = ToWide(from), target = ToWide(to);
+    const bool moved          = RetryWhileFileBusy({to}, [&] {
+        return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    });
+    return moved ? 0 : LastWindowsError();
+}
+
+// Nothing to delete is no failure. A read-only file loses the mark only when
+// the delete is refused for it.
+int DeleteFileWaiting(const AnsiString& path) {
+    const std::wstring wide = ToWide(path);
+    auto deleteOnce         = [&] {
+        if (DeleteFileW(wide.c_str())) return true;
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return true;
+        const DWORD attributes = GetFileAttributesW(wide.c_str());
+        const bool readOnly    = error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+                              (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) ==
+                                  FILE_ATTRIBUTE_READONLY;
+        if (!readOnly || !SetFileAttributesW(wide.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) {
+            SetLastError(error);
+            return false;
+        }
+        return DeleteFileW(wide.c_str()) != 0;
+    };
+    return RetryWhileFileBusy({path}, deleteOnce) ? 0 : LastWindowsError();
+}

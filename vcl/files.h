@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "vcl/sysutils.h"
@@ -37,6 +38,9 @@ public:
     // Opens the file for reading and writing, created when missing, its bytes
     // kept, and shares it with no one: it fails while anyone else has it open.
     bool OpenAlone(IoChecks checks);
+    // Creates a new file, shared with no one; fails when the name exists, so
+    // no file that has other names is ever written over.
+    bool CreateNew(IoChecks checks);
     // One whole record; a short read fails. Reads ahead in large blocks.
     bool Read(void* record, IoChecks checks);
     bool Write(const void* record, IoChecks checks);
@@ -45,6 +49,8 @@ public:
     bool BlockWrite(const void* buffer, uint32_t count, uint32_t& done, IoChecks checks);
     // Cuts the file off at the current position.
     bool Truncate(IoChecks checks);
+    // Puts the written bytes on the disk (FlushFileBuffers).
+    bool Flush(IoChecks checks);
     // True at the end of the file; on an error (also a file not open) true with the checks off.
     bool Eof(IoChecks checks);
     bool Close(IoChecks checks);
@@ -75,12 +81,27 @@ private:
 // Short text of the reason of a file error code, in the system's language.
 AnsiString FileErrorText(int code);
 
+// How long the file routines wait for a file that another program holds
+// (5 s); tests set it short.
+extern uint32_t FileWaitMs;
+
+// Whether waiting can clear a failure with this Windows error on these files:
+// a sharing or lock violation, or access denied (or a name that exists) while
+// another program holds one of the files or one of them is being deleted. A
+// folder in a file's place, a read-only file and missing rights cannot clear.
+bool FileBusy(int error, std::initializer_list<AnsiString> files);
+
+// Runs the attempt until it succeeds, fails in a way that waiting cannot
+// clear (FileBusy on the files named), or FileWaitMs have passed. The last
+// attempt's result; on failure GetLastError gives its error.
+bool RetryWhileFileBusy(std::initializer_list<AnsiString> files, const std::function<bool()>& attempt);
+
 // A lock that other processes and machines sharing the folder honour: the
-// lock file, created when missing, held open without sharing. Waits up to
-// waitMs while another holds it.
+// lock file, created when missing, held open without sharing. Waits while
+// another holds it, up to FileWaitMs.
 class FileLock {
 public:
-    FileLock(const AnsiString& path, uint32_t waitMs);
+    explicit FileLock(const AnsiString& path);
     ~FileLock();
     FileLock(const FileLock&)            = delete;
     FileLock& operator=(const FileLock&) = delete;
@@ -94,13 +115,30 @@ private:
     int error_ = 0;
 };
 
-// Runs the attempt until it succeeds, fails otherwise than by another
-// process holding the file, or waitMs have passed; the last attempt's result.
-bool RetryWhileFileBusy(uint32_t waitMs, const std::function<bool()>& attempt);
+// Gives the file the name "to" in one step, replacing a file of that name,
+// written through; waits while another program holds either. 0 or the Windows error.
+int MoveFileOver(const AnsiString& from, const AnsiString& to);
+// Deletes the file, waiting while another program holds it. 0, also when there
+// is none, or the Windows error.
+int DeleteFileWaiting(const AnsiString& path);
+
+// An entry of a folder listing; lastWrite counts 100 ns since 1601 (UTC).
+struct FolderEntry {
+    AnsiString name;
+    bool folder;
+    uint64_t lastWrite;
+};
+// The entries whose names fit the pattern (a folder and a name with
+// wildcards, as the system reads them), in the order the file system gives them.
+std::vector<FolderEntry> ListFolder(const AnsiString& pattern);
 
 // True when a file (not a folder) of that name exists.
 bool FileExists(const AnsiString& path);
-// True when both names lead to one file (hard links of it, or one name twice).
+// True when both names lead to one file (hard links of it, or one name in two forms).
 bool SameFile(const AnsiString& first, const AnsiString& second);
+struct _BY_HANDLE_FILE_INFORMATION;
+// The rule of SameFile: the same volume and file index, where an index of 0
+// tells nothing (some shares give it to every file).
+bool SameFileIdentity(const _BY_HANDLE_FILE_INFORMATION& first, const _BY_HANDLE_FILE_INFORMATION& second);
 // True when a folder of that name exists.
 bool DirectoryExists(const AnsiString& path);

@@ -20,21 +20,38 @@ bool DirectoryExists(const AnsiString& path) {
 
 namespace {
 
-// The volume and file index of the name's file; false when it cannot be
-// opened or its file system gives no index (some shares give 0 for every file).
-bool FileIdentity(const AnsiString& path, BY_HANDLE_FILE_INFORMATION& info) {
+bool FileInformation(const AnsiString& path, BY_HANDLE_FILE_INFORMATION& info) {
     HANDLE handle = CreateFileW(ToWide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
     const BOOL known = GetFileInformationByHandle(handle, &info);
     CloseHandle(handle);
-    return known && (info.nFileIndexHigh | info.nFileIndexLow) != 0;
+    return known;
 }
 
 }  // namespace
 
+bool SameFileIdentity(const BY_HANDLE_FILE_INFORMATION& first, const BY_HANDLE_FILE_INFORMATION& second) {
+    const bool indexKnown = (first.nFileIndexHigh | first.nFileIndexLow) != 0;
+    return indexKnown && first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+           first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
+}
+
 bool SameFile(const AnsiString& first, const AnsiString& second) {
     BY_HANDLE_FILE_INFORMATION a{}, b{};
-    return FileIdentity(first, a) && FileIdentity(second, b) && a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
-           a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+    return FileInformation(first, a) && FileInformation(second, b) && SameFileIdentity(a, b);
+}
+
+std::vector<FolderEntry> ListFolder(const AnsiString& pattern) {
+    std::vector<FolderEntry> entries;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(ToWide(pattern).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return entries;
+    do {
+        const ULARGE_INTEGER written{{found.ftLastWriteTime.dwLowDateTime, found.ftLastWriteTime.dwHighDateTime}};
+        entries.push_back(
+            {FromWide(found.cFileName), (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0, written.QuadPart});
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return entries;
 }

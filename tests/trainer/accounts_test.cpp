@@ -142,14 +142,50 @@ TEST_F(ProfileTest, FailedSaveKeepsThePreviousProfile) {
     ASSERT_TRUE(SaveCurrentProfile());
     AnsiString before = ReadWholeFile(folder_.File("pupil.vorkel"));
 
-    // The written copy cannot take the profile's place.
+    // A holder that never lets go: the written copy cannot take the profile's
+    // place within the wait, and the save is told after it.
     HeldFile held(folder_.File("pupil.vorkel"), FILE_SHARE_READ | FILE_SHARE_WRITE);
-    ASSERT_TRUE(held.Open());
+    ASSERT_TRUE(held.Holds());
     CurrentProfile.TotalScore = 8;
+    const ULONGLONG start = GetTickCount64();
     EXPECT_FALSE(SaveCurrentProfile());
+    EXPECT_GE(GetTickCount64() - start, kTestFileWaitMs - 20) << "did not wait for the holder";
     EXPECT_EQ(std::vector<AnsiString>{"Ошибка записи 2   :-("}, boxes_.Texts());
     EXPECT_EQ(before, ReadWholeFile(folder_.File("pupil.vorkel")));
     EXPECT_EQ(std::vector<AnsiString>{"pupil.vorkel"}, FileNamesIn(folder_.Path()));
+}
+
+// A reader, a backup tool or another trainer's window that holds the profile
+// and lets go within the wait: the save waits for it.
+TEST_F(ProfileTest, SaveWaitsForAHolderThatLetsGo) {
+    FileWaitMs = 10000;
+    CurrentNick    = "pupil";
+    CurrentProfile = MakeProfile("x", 1, 1);
+    ASSERT_TRUE(SaveCurrentProfile());
+    HeldFile held(folder_.File("pupil.vorkel"), FILE_SHARE_READ | FILE_SHARE_WRITE);
+    ASSERT_TRUE(held.Holds());
+    held.ReleaseAfter(300);
+    CurrentProfile.TotalScore = 8;
+    EXPECT_TRUE(SaveCurrentProfile());
+    EXPECT_TRUE(boxes_.Texts().empty());
+    EXPECT_EQ(8, ReadProfileFile(folder_.File("pupil.vorkel")).TotalScore);
+}
+
+// Work files of killed saves go at the next save once they are over a minute
+// old; a fresh one (a save in flight elsewhere) and a held one stay, and so
+// does a file the trainer does not name so.
+TEST_F(ProfileTest, SaveRemovesTheWorkFilesOfKilledSaves) {
+    const AnsiString stale = folder_.File("~vk1a2.tmp"), fresh = folder_.File("~vk3b.tmp"),
+                     held = folder_.File("~vkc4d5.tmp"), other = folder_.File("~vkother.tmp");
+    for (const AnsiString& path : {stale, fresh, held, other}) WriteWholeFile(path, "digest");
+    for (const AnsiString& path : {stale, held, other}) SetLastWriteAgo(path, 65);
+    SetLastWriteAgo(fresh, 50);
+    HeldFile holder(held, 0);
+    ASSERT_TRUE(holder.Holds());
+    CurrentNick = "pupil";
+    ASSERT_TRUE(SaveCurrentProfile());
+    EXPECT_FALSE(FileExistsAt(stale));
+    for (const AnsiString& path : {fresh, held, other}) EXPECT_TRUE(FileExistsAt(path)) << path;
 }
 
 TEST_F(ProfileTest, NoProfileFileForAnEmptyNick) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "support/fileholder.h"
 #include "support/testsupport.h"
 #include "trainer/RecordTypes.h"
 
@@ -44,17 +45,3 @@ inline std::vector<AnsiString> FileNamesIn(const AnsiString& folder) {
     FindClose(search);
     return names;
 }
-
-// Keeps a file open with the given sharing for as long as it lives.
-class HeldFile {
-public:
-    HeldFile(const AnsiString& path, DWORD share)
-        : handle_(CreateFileW(ToWide(path).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr)) {}
-    ~HeldFile() { CloseHandle(handle_); }
-    HeldFile(const HeldFile&)            = delete;
-    HeldFile& operator=(const HeldFile&) = delete;
-    bool Open() const { return handle_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE handle_;
-};

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "support/fileholder.h"
 #include "support/testsupport.h"
 #include "trainer/Unit1.h"
 #include "vcl/files.h"
@@ -42,24 +43,6 @@ inline AnsiString BytesOf(const std::vector<RecordsEntry>& entries) {
 inline void WriteTable(const std::vector<RecordsEntry>& entries, const AnsiString& tail = "") {
     WriteWholeFile(RecordsFile(), BytesOf(entries) + tail);
 }
-
-// A file marked read-only. Wine run as root ignores the mark, so the file is
-// also held open letting others only read it: opening it for writing fails,
-// as the mark makes it fail on Windows.
-class ReadOnlyFile {
-public:
-    explicit ReadOnlyFile(const AnsiString& path) {
-        SetFileAttributesW(ToWide(path).c_str(), FILE_ATTRIBUTE_READONLY);
-        handle_ = CreateFileW(ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    }
-    ~ReadOnlyFile() { CloseHandle(handle_); }
-    ReadOnlyFile(const ReadOnlyFile&)            = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-    bool Holds() const { return handle_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE handle_;
-};
 
 // The code of the I/O error that the call raises; 0 when it raises none.
 template <class Call>

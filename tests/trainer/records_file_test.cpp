@@ -5,24 +5,35 @@
 #include <map>
 #include <memory>
 #include <numeric>
+#include <random>
+#include <set>
 
+#include "profile_files.h"
 #include "records_entries.h"
 #include "trainer_fixture.h"
 #include "util/mysys.h"
+#include "vcl/files.h"
 
 namespace {
 
 class RecordsFileTest : public TrainerUnitsTest {
 protected:
-    void TearDown() override {
-        RecordsCopyMayBeLinked = true;
-        TrainerUnitsTest::TearDown();
-    }
-
     const RecordsEntry first_ =
         MakeEntry({.Nick = "pupil", .FullName = "Иванов Петр", .TimePerPoint = 375, .Score = 20, .Errors = 2});
     const RecordsEntry second_ = MakeEntry({.Nick = "anna", .FullName = "Анна", .TimePerPoint = 333, .Score = 3});
 };
+
+std::set<AnsiString> FilesOf(const TempFolder& folder) {
+    const std::vector<AnsiString> names = FileNamesIn(folder.Path());
+    return {names.begin(), names.end()};
+}
+
+// Polls the condition until it holds; false when it has not within a minute.
+bool WaitUntil(const std::function<bool()>& condition) {
+    for (const ULONGLONG end = GetTickCount64() + 60000; !condition(); Sleep(5))
+        if (GetTickCount64() > end) return false;
+    return true;
+}
 
 AnsiString FailureMessage(const std::function<void()>& call) {
     try {
@@ -46,53 +57,63 @@ TEST_F(RecordsFileTest, FirstAppendCreatesTheTableWithoutARewriteCopy) {
     EXPECT_FALSE(FileExistsAt(folder_.File("9record.new")));
 }
 
-// The rewrite copy is a second name of the table's file where the folder
-// allows it, else a copy of its own; either way it holds the table's bytes.
+// The rewrite copy is a file of its own holding the table's bytes; after an
+// append the folder holds the table, the copy and the lock file only.
 TEST_F(RecordsFileTest, AppendsLeaveTableAndRewriteCopyEqual) {
-    for (const bool linked : {true, false}) {
-        SCOPED_TRACE(linked ? "linked" : "copied");
-        RecordsCopyMayBeLinked = linked;
-        DeleteFileW(ToWide(RecordsFile()).c_str());
-        AppendRecordsEntry(first_);
-        AppendRecordsEntry(second_);
-        AppendRecordsEntry(first_);
-        EXPECT_EQ(3 * 780, FileSizeAt(RecordsFile()));
-        EXPECT_EQ(BytesOf({first_, second_, first_}), ReadWholeFile(RecordsFile()));
-        EXPECT_EQ(ReadWholeFile(RecordsFile()), ReadWholeFile(RecordsNewFile()));
-        EXPECT_EQ(linked, SameFile(RecordsFile(), RecordsNewFile()));
-    }
+    AppendRecordsEntry(first_);
+    AppendRecordsEntry(second_);
+    AppendRecordsEntry(first_);
+    EXPECT_EQ(BytesOf({first_, second_, first_}), ReadWholeFile(RecordsFile()));
+    EXPECT_EQ(ReadWholeFile(RecordsFile()), ReadWholeFile(RecordsNewFile()));
+    EXPECT_FALSE(SameFile(RecordsFile(), RecordsNewFile()));
+    EXPECT_EQ((std::set<AnsiString>{"20record.config", "20record.new", "20record.lock"}), FilesOf(folder_));
     EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
-// Whatever an append cut short left beside the table, the next one keeps every
-// entry and leaves the rewrite copy a name of the table.
-TEST_F(RecordsFileTest, AppendAfterAStepCutShortKeepsEveryEntry) {
-    const AnsiString spare = folder_.File("20record.tmp");
+// Whatever a killed append left beside the table, or a backup made as a
+// second name of the copy, the next append keeps every entry, leaves the
+// backup as it was and leaves nothing but the table, the copy and the lock.
+TEST_F(RecordsFileTest, AppendAfterAKilledWriterOrABackupKeepsEveryEntry) {
+    const AnsiString work = folder_.File("20record.tmp"), backup = folder_.File("backup.new");
     struct Case {
         const char* name;
         std::function<void()> leave;
     };
     const Case cases[] = {
-        {"a copy of its own and a spare",
+        {"a copy and a work file",
          [&] {
              WriteWholeFile(RecordsNewFile(), BytesOf({second_}));
-             WriteWholeFile(spare, BytesOf({second_, second_, second_}));
+             WriteWholeFile(work, BytesOf({second_, second_, second_}));
          }},
-        {"a copy of its own, no spare", [&] { WriteWholeFile(RecordsNewFile(), AnsiString(100, 'x')); }},
-        {"no copy, a spare", [&] { WriteWholeFile(spare, AnsiString(5000, 'x')); }},
-        {"the spare a name of the table",
-         [&] { CreateHardLinkW(ToWide(spare).c_str(), ToWide(RecordsFile()).c_str(), nullptr); }},
+        {"a copy longer than the table", [&] { WriteWholeFile(RecordsNewFile(), AnsiString(5000, 'x')); }},
+        {"a work file alone", [&] { WriteWholeFile(work, AnsiString(5000, 'x')); }},
+        {"a copy that is a second name of a backup",
+         [&] {
+             WriteWholeFile(RecordsNewFile(), BytesOf({first_, first_}));
+             ASSERT_TRUE(CreateHardLinkW(ToWide(backup).c_str(), ToWide(RecordsNewFile()).c_str(), nullptr));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        DeleteFileW(ToWide(backup).c_str());
         DeleteFileW(ToWide(RecordsNewFile()).c_str());
-        DeleteFileW(ToWide(spare).c_str());
         WriteTable({first_, first_});
         c.leave();
+        const AnsiString backupBefore = ReadWholeFile(backup);
         EXPECT_EQ("", FailureMessage([&] { AppendRecordsEntry(second_); }));
         EXPECT_EQ(BytesOf({first_, first_, second_}), ReadWholeFile(RecordsFile()));
-        EXPECT_TRUE(SameFile(RecordsFile(), RecordsNewFile()));
+        EXPECT_EQ(BytesOf({first_, first_, second_}), ReadWholeFile(RecordsNewFile()));
+        EXPECT_EQ(backupBefore, ReadWholeFile(backup));
+        EXPECT_FALSE(FileExistsAt(work));
     }
+}
+
+// A "record.new" written by another program never reaches the table.
+TEST_F(RecordsFileTest, WritingTheRewriteCopyLeavesTheTable) {
+    WriteTable({first_});
+    AppendRecordsEntry(second_);
+    WriteWholeFile(RecordsNewFile(), "");
+    EXPECT_EQ(BytesOf({first_, second_}), ReadWholeFile(RecordsFile()));
 }
 
 // Existing whole entries go over byte for byte, filler included; a partial
@@ -117,31 +138,12 @@ TEST_F(RecordsFileTest, AppendKeepsWholeEntriesOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteWholeFile(RecordsFile(), c.table);
-        DeleteFileW(ToWide(RecordsNewFile()).c_str());  // a copy of its own, not a name of the table
         WriteWholeFile(RecordsNewFile(), BytesOf({first_, first_, first_}));  // left longer by an earlier append
         AppendRecordsEntry(second_);
         EXPECT_EQ(c.expected, ReadWholeFile(RecordsFile()));
         EXPECT_EQ(c.expected, ReadWholeFile(RecordsNewFile()));
     }
 }
-
-// What another program does to the files while an append runs.
-class HeldFile {
-public:
-    HeldFile(const AnsiString& path, DWORD share)
-        : handle_(CreateFileW(ToWide(path).c_str(), GENERIC_READ, share, nullptr, OPEN_ALWAYS, 0, nullptr)) {}
-    ~HeldFile() { Release(); }
-    HeldFile(const HeldFile&)            = delete;
-    HeldFile& operator=(const HeldFile&) = delete;
-    bool Holds() const { return handle_ != INVALID_HANDLE_VALUE; }
-    void Release() {
-        if (Holds()) CloseHandle(handle_);
-        handle_ = INVALID_HANDLE_VALUE;
-    }
-
-private:
-    HANDLE handle_;
-};
 
 // The failure names the table and gives a reason after it.
 void ExpectTableFailure(const AnsiString& message, const AnsiString& verb, const AnsiString& table) {
@@ -170,37 +172,97 @@ TEST_F(RecordsFileTest, TableCarriesTheRewriteCopysDate) {
 
 // Each failure is told, names the table and keeps every earlier entry.
 TEST_F(RecordsFileTest, FailedAppendIsToldAndKeepsTheTable) {
+    const AnsiString work = folder_.File("20record.tmp"), lock = folder_.File("20record.lock");
+    struct Case {
+        const char* name;
+        AnsiString held;
+        DWORD share;
+    };
+    const Case cases[] = {
+        {"table held without sharing", RecordsFile(), 0},
+        {"table held without delete sharing", RecordsFile(), FILE_SHARE_READ | FILE_SHARE_WRITE},
+        {"table held with every sharing", RecordsFile(), kShareAll},
+        {"a killed writer's work file held by a reader", work, kShareAll},
+        {"another writer holding the lock", lock, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteTable({first_});
+        if (!FileExistsAt(c.held)) WriteWholeFile(c.held, "");
+        auto holder = std::make_unique<HeldFile>(c.held, c.share);
+        ASSERT_TRUE(holder->Holds());
+        ExpectTableFailure(FailureMessage([&] { AppendRecordsEntry(second_); }), "записать", RecordsFile());
+        holder.reset();
+        EXPECT_EQ(BytesOf({first_}), ReadWholeFile(RecordsFile()));
+        EXPECT_EQ("", FailureMessage([&] { AppendRecordsEntry(second_); })) << "once free, the table takes entries";
+        EXPECT_EQ(BytesOf({first_, second_}), ReadWholeFile(RecordsFile()));
+    }
+}
+
+// Another program that holds the table or its lock and lets go within the
+// wait: the append waits for it and stores the entry.
+TEST_F(RecordsFileTest, HolderThatLetsGoWhileTheAppendWaitsIsWaitedFor) {
+    FileWaitMs = 10000;
+    for (const AnsiString& held : {RecordsFile(), folder_.File("20record.lock")}) {
+        SCOPED_TRACE(held);
+        WriteTable({first_});
+        if (!FileExistsAt(held)) WriteWholeFile(held, "");
+        HeldFile holder(held, FILE_SHARE_READ | FILE_SHARE_WRITE);
+        ASSERT_TRUE(holder.Holds());
+        holder.ReleaseAfter(300);
+        EXPECT_EQ("", FailureMessage([&] { AppendRecordsEntry(second_); }));
+        EXPECT_EQ(BytesOf({first_, second_}), ReadWholeFile(RecordsFile()));
+    }
+}
+
+// A folder in the place of the lock file, the work file or the table cannot
+// go away by waiting: the append is told at once that access is denied.
+TEST_F(RecordsFileTest, FolderInAFilesPlaceIsToldAtOnce) {
+    FileWaitMs = 5000;
+    for (const char* name : {"20record.lock", "20record.tmp", "20record.config"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(CreateDirectoryW(ToWide(folder_.File(name)).c_str(), nullptr));
+        const ULONGLONG start = GetTickCount64();
+        const AnsiString told = FailureMessage([&] { AppendRecordsEntry(second_); });
+        EXPECT_LT(GetTickCount64() - start, 2000u) << "waited for what waiting cannot change";
+        EXPECT_EQ("Не удалось записать таблицу рекордов " + RecordsFile() + ": " + FileErrorText(ERROR_ACCESS_DENIED),
+                  told);
+        RemoveDirectoryW(ToWide(folder_.File(name)).c_str());
+    }
+}
+
+// A rewrite copy that cannot be made does not cost the entry: the table takes
+// it and the pupil is told that only the copy is missing.
+TEST_F(RecordsFileTest, RewriteCopyThatCannotBeWrittenIsToldAndTheEntryStored) {
     struct Case {
         const char* name;
         std::function<std::unique_ptr<HeldFile>()> hinder;
     };
     const Case cases[] = {
-        {"table held without sharing", [] { return std::make_unique<HeldFile>(RecordsFile(), 0); }},
-        {"table held without delete sharing",
-         [] { return std::make_unique<HeldFile>(RecordsFile(), FILE_SHARE_READ | FILE_SHARE_WRITE); }},
-        {"table held with every sharing", [] { return std::make_unique<HeldFile>(RecordsFile(), kShareAll); }},
-        {"rewrite copy held without sharing", [] { return std::make_unique<HeldFile>(RecordsNewFile(), 0); }},
-        {"spare file held by a reader",
-         [&] { return std::make_unique<HeldFile>(folder_.File("20record.tmp"), kShareAll); }},
-        {"rewrite copy a folder",
+        {"copy held without sharing",
+         [] {
+             WriteWholeFile(RecordsNewFile(), "x");
+             return std::make_unique<HeldFile>(RecordsNewFile(), 0);
+         }},
+        {"a folder in the copy's place",
          [] {
              DeleteFileW(ToWide(RecordsNewFile()).c_str());
              CreateDirectoryW(ToWide(RecordsNewFile()).c_str(), nullptr);
              return nullptr;
          }},
-        {"another writer holding the lock",
-         [&] { return std::make_unique<HeldFile>(folder_.File("20record.lock"), 0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteTable({first_});
         auto hindrance = c.hinder();
-        ExpectTableFailure(FailureMessage([&] { AppendRecordsEntry(second_); }), "записать", RecordsFile());
-        hindrance.reset();
-        EXPECT_EQ(BytesOf({first_}), ReadWholeFile(RecordsFile()));
-        RemoveDirectoryW(ToWide(RecordsNewFile()).c_str());
-        EXPECT_EQ("", FailureMessage([&] { AppendRecordsEntry(second_); })) << "once free, the table takes entries";
+        const AnsiString told = FailureMessage([&] { AppendRecordsEntry(second_); });
+        const AnsiString prefix =
+            "Запись внесена в таблицу рекордов, но не удалось записать её копию " + RecordsNewFile() + ": ";
+        EXPECT_EQ(prefix, told.substr(0, prefix.size())) << told;
+        EXPECT_GT(told.size(), prefix.size()) << "no reason given";
         EXPECT_EQ(BytesOf({first_, second_}), ReadWholeFile(RecordsFile()));
+        hindrance.reset();
+        RemoveDirectoryW(ToWide(RecordsNewFile()).c_str());
     }
 }
 
@@ -221,6 +283,7 @@ TEST_F(RecordsFileTest, MissingTableThatCannotBeCreatedIsTold) {
         c.hinder();
         ExpectTableFailure(FailureMessage([&] { AppendRecordsEntry(first_); }), "записать", RecordsFile());
         EXPECT_FALSE(FileExistsAt(RecordsFile()));
+        EXPECT_FALSE(FileExistsAt(folder_.File("20record.tmp")));
     }
 }
 
@@ -240,6 +303,46 @@ AnsiString ProgramFolderOfTests() {
     return FromWide(file.substr(0, file.find_last_of(L'\\') + 1));
 }
 
+// A run of files_helper, another trainer writing the test's folder; killed
+// when it has not ended by the time it goes.
+class HelperProcess {
+public:
+    HelperProcess(const AnsiString& mode, const AnsiString& folder, const AnsiString& arguments) {
+        std::wstring command = ToWide("\"" + ProgramFolderOfTests() + "files_helper.exe\" " + mode + " \"" +
+                                      StripTrailingBackslashes(folder) + "\" " + arguments);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                                  &info_);
+    }
+    ~HelperProcess() {
+        if (!started_) return;
+        Kill();
+        CloseHandle(info_.hThread);
+        CloseHandle(info_.hProcess);
+    }
+    HelperProcess(const HelperProcess&)            = delete;
+    HelperProcess& operator=(const HelperProcess&) = delete;
+
+    bool Started() const { return started_; }
+    // Waits for the end; the exit code, or a code no helper gives when it does not end.
+    DWORD ExitCode() {
+        DWORD code = 99;
+        if (started_ && WaitForSingleObject(info_.hProcess, 120000) == WAIT_OBJECT_0)
+            GetExitCodeProcess(info_.hProcess, &code);
+        return code;
+    }
+    bool Running() const { return started_ && WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
+    void Kill() {
+        TerminateProcess(info_.hProcess, 9);
+        WaitForSingleObject(info_.hProcess, INFINITE);
+    }
+
+private:
+    bool started_ = false;
+    PROCESS_INFORMATION info_{};
+};
+
 // Several processes append at once through the trainer's routine: every
 // earlier entry stays byte for byte, every new one lands exactly once.
 TEST_F(RecordsFileTest, AppendsFromSeveralProcessesLoseNothing) {
@@ -248,26 +351,11 @@ TEST_F(RecordsFileTest, AppendsFromSeveralProcessesLoseNothing) {
     for (int i = 0; i < kEarlier; ++i) earlier.push_back(MakeEntry({.Nick = "old" + IntToStr(i), .Score = i}));
     WriteTable(earlier);
 
-    std::vector<PROCESS_INFORMATION> running;
-    for (int p = 0; p < kProcesses; ++p) {
-        std::wstring command =
-            ToWide("\"" + ProgramFolderOfTests() + "records_append_helper.exe\" \"" +
-                   StripTrailingBackslashes(folder_.Path()) + "\" helper" + IntToStr(p) + " " + IntToStr(kEach));
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION info{};
-        ASSERT_TRUE(
-            CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info));
-        running.push_back(info);
-    }
-    for (const PROCESS_INFORMATION& info : running) {
-        ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(info.hProcess, 120000));
-        DWORD code = 1;
-        GetExitCodeProcess(info.hProcess, &code);
-        EXPECT_EQ(0u, code);
-        CloseHandle(info.hThread);
-        CloseHandle(info.hProcess);
-    }
+    std::vector<std::unique_ptr<HelperProcess>> running;
+    for (int p = 0; p < kProcesses; ++p)
+        running.push_back(
+            std::make_unique<HelperProcess>("append", folder_.Path(), "helper" + IntToStr(p) + " " + IntToStr(kEach)));
+    for (auto& helper : running) EXPECT_EQ(0u, helper->ExitCode());
 
     const AnsiString table = ReadWholeFile(RecordsFile());
     ASSERT_EQ((kEarlier + kProcesses * kEach) * sizeof(RecordsEntry), table.size());
@@ -321,6 +409,167 @@ TEST_F(RecordsFileTest, OlderTableIsMergedOnceWhenItCannotBeRemoved) {
     EXPECT_FALSE(FileExistsAt(old));
     EXPECT_EQ(BytesOf({first_, converted}), ReadWholeFile(RecordsFile()));
     EXPECT_FALSE(FileExistsAt(folder_.File("20record.merging")));
+}
+
+// The conversion of an older table of many entries after a current table of
+// two, cut short at each of its steps by the death of the trainer converting.
+class ConversionTest : public RecordsFileTest {
+protected:
+    static constexpr int kOlder = 3000;
+
+    void SetUp() override {
+        RecordsFileTest::SetUp();
+        for (int i = 0; i < kOlder; ++i) {
+            RecordsEntry converted{};  // the conversion's buffer starts zeroed; nicks only grow
+            converted.Nick.Set("old" + IntToStr(i));
+            converted.Score = i;
+            converted.EndTime.Set("07-03-2013 09:05:03");
+            older_.push_back(converted);
+        }
+        LayDown();
+    }
+
+    void LayDown() {
+        for (const char* name : {"20record.new", "20record.tmp", "20record.merging"})
+            DeleteFileW(ToWide(folder_.File(name)).c_str());
+        WriteTable({first_, second_});
+        AnsiString old;
+        for (const RecordsEntry& entry : older_) old += OldBytesOf(entry);
+        WriteWholeFile(old_, old);
+    }
+
+    std::vector<RecordsEntry> Merged() const {
+        std::vector<RecordsEntry> merged{first_, second_};
+        merged.insert(merged.end(), older_.begin(), older_.end());
+        return merged;
+    }
+
+    // Every entry of the current table and then every older one, exactly
+    // once, and nothing of the conversion left beside the table.
+    void ExpectMergedOnce(const std::vector<RecordsEntry>& after = {}) {
+        std::vector<RecordsEntry> expected = Merged();
+        expected.insert(expected.end(), after.begin(), after.end());
+        EXPECT_EQ(BytesOf(expected), ReadWholeFile(RecordsFile()));
+        ExpectNoConversionFiles();
+    }
+
+    void ExpectNoConversionFiles() {
+        for (const char* name : {"20record.conf", "20record.merging", "20record.tmp"})
+            EXPECT_FALSE(FileExistsAt(folder_.File(name))) << name;
+    }
+
+    // A helper that converts, waiting up to a minute for a holder.
+    std::unique_ptr<HelperProcess> StartConversion() {
+        auto helper = std::make_unique<HelperProcess>("convert", folder_.Path(), "60000");
+        EXPECT_TRUE(helper->Started());
+        return helper;
+    }
+
+    std::vector<RecordsEntry> older_;
+    const AnsiString old_ = folder_.File("20record.conf"), work_ = folder_.File("20record.tmp"),
+                     merging_ = folder_.File("20record.merging");
+};
+
+// Killed while it waits to commit (the older table is held, so its rename
+// waits) with the merged work file complete: the older table stays where it
+// was, and the next start merges it once.
+TEST_F(ConversionTest, KilledBeforeTheMergeIsCommittedLeavesTheOlderTable) {
+    HeldFile holder(old_, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    ASSERT_TRUE(holder.Holds());
+    auto helper = StartConversion();
+    const long long merged = static_cast<long long>(Merged().size() * sizeof(RecordsEntry));
+    ASSERT_TRUE(WaitUntil([&] { return FileSizeAt(work_) == merged; }));
+    helper->Kill();
+    holder.Release();
+    EXPECT_EQ(BytesOf({first_, second_}), ReadWholeFile(RecordsFile()));
+    ConvertOldTables();
+    ExpectMergedOnce();
+}
+
+// Killed after the commit, while the move over the table waits for a reader:
+// whichever writer of the table comes next finishes the merge first.
+TEST_F(ConversionTest, KilledAfterTheMergeIsCommittedIsFinishedByTheNextWriter) {
+    struct Case {
+        const char* writer;
+        std::function<void()> write;
+        std::function<void()> expect;
+    };
+    const Case cases[] = {
+        {"the next start", [] { ConvertOldTables(); }, [&] { ExpectMergedOnce(); }},
+        {"an append", [&] { AppendRecordsEntry(first_); }, [&] { ExpectMergedOnce({first_}); }},
+        {"a reset and then a start",
+         [] {
+             ResetRecordsTable();
+             ConvertOldTables();
+         },
+         [&] {
+             EXPECT_FALSE(FileExistsAt(RecordsFile())) << "older entries came back after the reset";
+             ExpectNoConversionFiles();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.writer);
+        LayDown();
+        {
+            HeldFile reader(RecordsFile(), FILE_SHARE_READ | FILE_SHARE_WRITE);
+            ASSERT_TRUE(reader.Holds());
+            auto helper = StartConversion();
+            ASSERT_TRUE(WaitUntil([&] { return FileExistsAt(merging_); }));
+            helper->Kill();
+        }
+        EXPECT_FALSE(FileExistsAt(old_));
+        EXPECT_EQ(BytesOf({first_, second_}), ReadWholeFile(RecordsFile()));
+        c.write();
+        c.expect();
+    }
+}
+
+// Killed at random moments of its run: the next start always ends with every
+// older entry in the table exactly once.
+TEST_F(ConversionTest, KilledAtAnyMomentTheNextStartMergesOnce) {
+    const ULONGLONG start = GetTickCount64();
+    ASSERT_EQ(0u, StartConversion()->ExitCode());
+    const auto wholeRun = static_cast<DWORD>(GetTickCount64() - start);
+    std::mt19937 random(GetTickCount());
+    int cutShort = 0;
+    for (int run = 0; run < 12; ++run) {
+        LayDown();
+        const DWORD delay = std::uniform_int_distribution<DWORD>(0, wholeRun)(random);
+        SCOPED_TRACE("killed after " + IntToStr(static_cast<int32_t>(delay)) + " of " +
+                     IntToStr(static_cast<int32_t>(wholeRun)) + " ms");
+        {
+            auto helper = StartConversion();
+            Sleep(delay);
+            if (helper->Running()) ++cutShort;
+        }
+        ConvertOldTables();
+        ExpectMergedOnce();
+    }
+    EXPECT_GT(cutShort, 0) << "no run was cut short";
+}
+
+// Two trainers that start at once both convert the same older table: its
+// entries land once, and both starts succeed.
+TEST_F(ConversionTest, TwoTrainersConvertingAtOnceMergeOnce) {
+    auto one = StartConversion(), other = StartConversion();
+    EXPECT_EQ(0u, one->ExitCode());
+    EXPECT_EQ(0u, other->ExitCode());
+    ExpectMergedOnce();
+}
+
+// A merge that fails before its commit (the current table cannot be read)
+// leaves the older table where it was; a later start merges it once.
+TEST_F(ConversionTest, FailedMergeLeavesTheOlderTableForTheNextStart) {
+    {
+        HeldFile reader(RecordsFile(), FILE_SHARE_READ);  // refuses the trainer's read and write open
+        ASSERT_TRUE(reader.Holds());
+        EXPECT_NE(0, IoErrorCode([] { ConvertOldTables(); }));
+    }
+    EXPECT_EQ(BytesOf({first_, second_}), ReadWholeFile(RecordsFile()));
+    EXPECT_TRUE(FileExistsAt(old_));
+    EXPECT_FALSE(FileExistsAt(work_));
+    ConvertOldTables();
+    ExpectMergedOnce();
 }
 
 TEST(RecordsFieldsTest, TimePerPointDropsTheFractionOfA32BitProduct) {

@@ -212,7 +212,7 @@ TEST_F(ServiceTest, DeleteThatLeavesTheFileSaysSo) {
     OpenService();
     Choose("Petya");
     HeldFile held(folder_.File("Petya.vorkel"), FILE_SHARE_READ | FILE_SHARE_WRITE);  // no sharing of the delete
-    ASSERT_TRUE(held.Open());
+    ASSERT_TRUE(held.Holds());
     Form9->Button5Click(Form9->Button5);
     EXPECT_EQ((std::vector<AnsiString>{"Удалить пользователя?", "Не удалось удалить пользователя"}), boxes_.Texts());
     EXPECT_TRUE(FileExistsAt(folder_.File("Petya.vorkel")));
@@ -265,14 +265,14 @@ TEST_F(ServiceTest, PasswordResetThatCannotWriteKeepsTheProfile) {
     Choose("Petya");
     {
         HeldFile held(folder_.File("Petya.vorkel"), FILE_SHARE_READ);  // cannot be opened for writing
-        ASSERT_TRUE(held.Open());
+        ASSERT_TRUE(held.Holds());
         boxes_.Clear();
         Form9->Button2Click(Form9->Button2);
         EXPECT_EQ((std::vector<AnsiString>{"Обнулить пароль?", "Error 12 :Petya"}), boxes_.Texts());
     }
     {
         HeldFile held(folder_.File("Petya.vorkel"), FILE_SHARE_READ | FILE_SHARE_WRITE);  // cannot be replaced
-        ASSERT_TRUE(held.Open());
+        ASSERT_TRUE(held.Holds());
         boxes_.Clear();
         Form9->Button2Click(Form9->Button2);
         EXPECT_EQ((std::vector<AnsiString>{"Обнулить пароль?", "Error 14"}), boxes_.Texts());
@@ -352,7 +352,7 @@ TEST_F(ServiceTest, SummaryRowsFollowTheListAndLeaveNoRowOver) {
 TEST_F(ServiceTest, ProfileThatCannotBeOpenedIsReportedAndTheListingGoesOn) {
     PutUsers();
     HeldFile held(folder_.File("Маша.vorkel"), FILE_SHARE_READ);
-    ASSERT_TRUE(held.Open());
+    ASSERT_TRUE(held.Holds());
     OpenService();
     EXPECT_EQ(std::vector<AnsiString>{"Error 12 :Маша"}, boxes_.Texts());
     const std::vector<AnsiString> items = Items();

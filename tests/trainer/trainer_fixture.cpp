@@ -1,6 +1,7 @@
 #include "trainer_fixture.h"
 
 #include "trainer/TrainerWindows.h"
+#include "vcl/files.h"
 #include "vcl/registry.h"
 
 namespace {
@@ -56,6 +57,7 @@ void ResetTrainerState(const AnsiString& userFolder) {
 void TrainerUnitsTest::SetUp() {
     ClearTrainerRegistry();
     ResetTrainerState(folder_.Path());
+    FileWaitMs = kTestFileWaitMs;
     SetLoggedOutMenus();
     Form1->N10->SetEnabled(false);
     ResetMainLabels();

@@ -16,6 +16,10 @@ void ClearTrainerRegistry();
 // nothing is stored: the user files in the given folder, nobody logged in.
 void ResetTrainerState(const AnsiString& userFolder);
 
+// How long the code under test waits for a held file: a holder that never lets
+// go is sat out quickly.
+constexpr uint32_t kTestFileWaitMs = 300;
+
 class TrainerUnitsTest : public ::testing::Test {
 protected:
     void SetUp() override;

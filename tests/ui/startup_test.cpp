@@ -8,6 +8,7 @@
 #include <ostream>
 #include <vector>
 
+#include "support/fileholder.h"
 #include "support/testsupport.h"
 #include "ui/driver.h"
 #include "ui/records.h"
@@ -132,28 +133,13 @@ INSTANTIATE_TEST_SUITE_P(Tables, ConversionTest,
                                          ConversionCase{"AfterExistingEntries", "20record", 2, 0, 0, true}),
                          [](const testing::TestParamInfo<ConversionCase>& info) { return info.param.name; });
 
-// Holds a file open for reading and lets others only read it.
-class WriteBlock {
-public:
-    explicit WriteBlock(const AnsiString& path)
-        : handle_(
-              CreateFileW(ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)) {}
-    ~WriteBlock() { CloseHandle(handle_); }
-    WriteBlock(const WriteBlock&)            = delete;
-    WriteBlock& operator=(const WriteBlock&) = delete;
-    bool Holds() const { return handle_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE handle_;
-};
-
 // Wine run as root ignores the read-only attribute; the block refuses write access
 // to the trainer as the attribute does on Windows.
 TEST_F(StartupTest, ReadOnlyOlderTableFailsWithIoErrorAndStays) {
     const AnsiString oldTable = folder_.File("999record.conf");
     WriteWholeFile(oldTable, OldEntryBytes(kPupils[0]));
     ASSERT_TRUE(SetAttributes(oldTable, FILE_ATTRIBUTE_READONLY));
-    const WriteBlock block(oldTable);
+    const HeldFile block(oldTable, FILE_SHARE_READ);
     ASSERT_TRUE(block.Holds());
     TrainerProcess trainer(folder_.Path());
 
@@ -161,6 +147,18 @@ TEST_F(StartupTest, ReadOnlyOlderTableFailsWithIoErrorAndStays) {
     HWND mainWindow = trainer.WaitForMainWindow();
     CloseAndExpectCleanExit(trainer, mainWindow);
     EXPECT_EQ(ReadWholeFile(oldTable), OldEntryBytes(kPupils[0]));
+}
+
+// The work files of profile saves killed over a minute ago go at start; a
+// fresh one, of a save in flight in another trainer, stays.
+TEST_F(StartupTest, StartRemovesTheWorkFilesOfKilledProfileSaves) {
+    const AnsiString stale = folder_.File("~vk1f.tmp"), fresh = folder_.File("~vk2f.tmp");
+    WriteWholeFile(stale, "digest");
+    WriteWholeFile(fresh, "digest");
+    SetLastWriteAgo(stale, 120);
+    StartAndClose(folder_.Path());
+    EXPECT_FALSE(FileExistsAt(stale));
+    EXPECT_TRUE(FileExistsAt(fresh));
 }
 
 // The user folder is "PathUser" with exactly one trailing backslash.

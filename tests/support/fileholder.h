@@ -1,0 +1,38 @@
+// Files held open by "another program" while the code under test works.
+#pragma once
+
+#include <windows.h>
+
+#include <thread>
+
+#include "vcl/sysutils.h"
+
+// Holds an existing file open for reading with the given sharing until it is
+// released or goes, as a reader, a backup tool or another trainer would.
+class HeldFile {
+public:
+    HeldFile(const AnsiString& path, DWORD share);
+    ~HeldFile();
+    HeldFile(const HeldFile&)            = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+
+    bool Holds() const { return handle_ != INVALID_HANDLE_VALUE; }
+    void Release();
+    // Lets go from a thread of its own after ms, while the test's thread waits on the file.
+    void ReleaseAfter(DWORD ms);
+
+private:
+    HANDLE handle_;
+    std::thread releaser_;
+};
+
+// A file marked read-only. Wine run as root ignores the mark, so the file is
+// also held open letting others only read it: opening it for writing fails,
+// as the mark makes it fail on Windows.
+class ReadOnlyFile : public HeldFile {
+public:
+    explicit ReadOnlyFile(const AnsiString& path);
+};
+
+// Makes the file look last written that many seconds ago.
+void SetLastWriteAgo(const AnsiString& path, unsigned seconds);

@@ -1,0 +1,58 @@
+// User profiles and password digests.
+#pragma once
+
+#include <initializer_list>
+
+#include "trainer/RecordTypes.h"
+#include "vcl/controls.h"
+#include "vcl/sysutils.h"
+
+// HKEY_LOCAL_MACHINE key of the administrator's password digest ("MyPass").
+extern const char AdminPasswordKey[];
+// UserFolder + nick + ".vorkel".
+AnsiString ProfileFile(const AnsiString& nick);
+// The nick's profile file as it is named on disk, letter case included; as
+// ProfileFile gives it when there is none (a nick with wildcards matches no other file).
+AnsiString ProfileFileOnDisk(const AnsiString& nick);
+// True for a nick that names a device (CON, NUL, COM1...), which never becomes a file.
+bool NickNamesDevice(const AnsiString& nick);
+// The stored form of a password: the MD5 digest of the upper-cased password as
+// four signed 32-bit integers in decimal, run together.
+AnsiString PasswordDigestText(const AnsiString& password);
+bool PasswordAccepted(const AnsiString& storedDigest, const AnsiString& typedPassword);
+
+// Reads the first record of the nick's profile into the buffer, which stays as
+// it was unless the read succeeds; shows notOpened, or that the profile is
+// damaged (shorter than one record, or unreadable). True when read.
+bool ReadProfileOrSay(const AnsiString& nick, UserProfile& profile, const AnsiString& notOpened);
+
+// A profile that could not be written: an I/O error with the Windows code.
+class EProfileWriteError : public EInOutError {
+public:
+    EProfileWriteError(bool recordUnwritten, int code) : EInOutError(code), RecordUnwritten(recordUnwritten) {}
+    // True when the file was made but its record could not be written; false
+    // when the file could not be made or put in the profile's place.
+    bool RecordUnwritten;
+};
+// Writes the profile into a work file of its own ("~vkXXXX.tmp", held alone
+// and flushed) and then puts that in the profile's place under the name the
+// file has on disk, waiting while another program holds the profile; a failed
+// write keeps the previous profile. Throws EProfileWriteError.
+void WriteProfile(const AnsiString& nick, const UserProfile& profile);
+// WriteProfile that shows the message of a file not created or a record not written; true when written.
+bool WriteProfileOrSay(const AnsiString& nick, const UserProfile& profile, const AnsiString& notCreated,
+                       const AnsiString& notWritten);
+// Writes CurrentProfile as the profile of CurrentNick; shows its own messages.
+bool SaveCurrentProfile();
+// Deletes the work files of profile saves that were killed: those of the user
+// folder that nobody holds and that were last written over a minute ago.
+void RemoveProfileLeftovers();
+
+// A box of typed text and the name of its field for the user.
+struct TypedField {
+    const TControl* box;
+    const char* name;
+};
+// True, after naming the field, when a box holds text that Windows-1251
+// cannot hold (it would be stored with "?" in its place).
+bool TypedTextRefused(std::initializer_list<TypedField> fields);
