@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <memory>
+#include <thread>
+
 #include "support/fileholder.h"
 #include "support/testsupport.h"
 #include "vcl/files.h"
@@ -78,6 +81,34 @@ TEST_F(FileWaitTest, DeleteWaitsForAHolderAndTakesAReadOnlyFile) {
     SetFileAttributesW(ToWide(file_).c_str(), FILE_ATTRIBUTE_READONLY);
     EXPECT_EQ(0, DeleteFileWaiting(file_));
     EXPECT_FALSE(FileExistsAt(file_));
+}
+
+// Writers of one file take turns through its lock: a second one waits for the
+// first to let go, and gives up after the bound; a folder in the lock's place
+// is told at once.
+TEST_F(FileWaitTest, ALockIsHeldByOneWriterAtATime) {
+    const AnsiString lockPath = temp_.File("table.lock");
+    FileWaitMs                = 10000;
+    {
+        auto first = std::make_unique<FileLock>(lockPath);
+        ASSERT_TRUE(first->Held());
+        std::thread letGo([&] {
+            Sleep(300);
+            first.reset();
+        });
+        const FileLock second(lockPath);
+        letGo.join();
+        EXPECT_TRUE(second.Held()) << second.Error();
+        FileWaitMs = 200;
+        const FileLock third(lockPath);
+        EXPECT_FALSE(third.Held());
+        EXPECT_EQ(ERROR_SHARING_VIOLATION, third.Error());
+    }
+    FileWaitMs            = 10000;
+    const ULONGLONG start = GetTickCount64();
+    const FileLock onFolder(folder_);
+    EXPECT_FALSE(onFolder.Held());
+    EXPECT_LT(GetTickCount64() - start, 2000u);
 }
 
 BY_HANDLE_FILE_INFORMATION Identity(DWORD volume, DWORD high, DWORD low) {
