@@ -287,6 +287,7 @@ void ShowLoggedOut() {
     Form1->StaticText15->SetCaption("");
     Form1->StaticText13->SetCaption("");
     for (TForm* form : std::initializer_list<TForm*>{Form5, Form9, Form10}) form->Hide();
+    for (TEdit* box : {Form7->Edit1, Form7->Edit2, Form7->Edit3}) box->SetText("");
 }
 
 bool AdminLoggedIn() { return CurrentNick == "ADM"; }
