@@ -155,13 +155,6 @@ void TForm1::N9Click(TObject*) { Form6->Show(); }
 
 namespace {
 
-// "Помощь" and the items after it move to the right end of the bar. The window
-// is not on show yet: the bar is laid out when it is first drawn.
-void RightJustifyHelpItem() {
-    ModifyMenuW(Form1->MainMenu1->Handle(), 3, MF_BYPOSITION | MF_POPUP | MF_RIGHTJUSTIFY,
-                reinterpret_cast<UINT_PTR>(Form1->N3->Handle()), ToWide(Form1->N3->Caption()).c_str());
-}
-
 void ReadScoringSettings(const AnsiString& text) {
     if (text.empty()) return;
     int32_t* settings[] = {&BonusStreak, &PenaltyStreak, &BonusPoints, &PenaltyPoints};
@@ -198,7 +191,7 @@ void ConvertOldTables() {
 
 void TForm1::FormCreate(TObject*) {
     DrillErrors = 0;
-    RightJustifyHelpItem();
+    N3->RightJustify();
     StaticText18->SetCaption("0-20");
     StaticText6->SetCaption("");
     InitProgramFolder();
