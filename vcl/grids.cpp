@@ -367,7 +367,8 @@ void TStringGrid::Paint() {
         }
     }
     RECT focus;
-    if (GetFocus() == handle_ && CellRect(current_.x, current_.y, focus)) DrawFocusRect(dc, &focus);
+    if (GetFocus() == handle_ && CurrentCellExists() && CellRect(current_.x, current_.y, focus))
+        DrawFocusRect(dc, &focus);
 
     BitBlt(screen, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
     SelectObject(dc, oldFont);
