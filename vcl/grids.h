@@ -64,12 +64,10 @@ protected:
     void HandleCreated() override;
 
 private:
-    static LRESULT CALLBACK GridProc(HWND, UINT, WPARAM, LPARAM);
     static constexpr int kRowHeight = 24;
 
     int LineHeight() const { return kRowHeight + 1; }
     int ColLeft(int col) const;
-    int ClientHeight() const;
     int VisibleDataRows() const;
     // The line of the screen that shows the row, from 0; -1 when it is scrolled out above.
     int ScreenLine(int row) const;
