@@ -155,13 +155,6 @@ void TForm1::N9Click(TObject*) { Form6->Show(); }
 
 namespace {
 
-// "Помощь" and the items after it move to the right end of the bar. The window
-// is not on show yet: the bar is laid out when it is first drawn.
-void RightJustifyHelpItem() {
-    ModifyMenuW(Form1->MainMenu1->Handle(), 3, MF_BYPOSITION | MF_POPUP | MF_RIGHTJUSTIFY,
-                reinterpret_cast<UINT_PTR>(Form1->N3->Handle()), ToWide(Form1->N3->Caption()).c_str());
-}
-
 void ReadScoringSettings(const AnsiString& text) {
     if (text.empty()) return;
     int32_t* settings[] = {&BonusStreak, &PenaltyStreak, &BonusPoints, &PenaltyPoints};
@@ -185,7 +178,7 @@ void ReadStoredSettings() {
 
 void TForm1::FormCreate(TObject*) {
     DrillErrors = 0;
-    RightJustifyHelpItem();
+    N3->RightJustify();
     StaticText18->SetCaption("0-20");
     StaticText6->SetCaption("");
     InitProgramFolder();
@@ -275,6 +268,7 @@ void ShowLoggedOut() {
     Form1->StaticText15->SetCaption("");
     Form1->StaticText13->SetCaption("");
     for (TForm* form : std::initializer_list<TForm*>{Form5, Form9, Form10}) form->Hide();
+    for (TEdit* box : {Form7->Edit1, Form7->Edit2, Form7->Edit3}) box->SetText("");
 }
 
 bool AdminLoggedIn() { return CurrentNick == "ADM"; }

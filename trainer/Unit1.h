@@ -184,8 +184,8 @@ void SetAdminMenus();
 void SetUserMenus();
 void ClearLogin();
 void ResetMainLabels();
-// Nobody logged in on screen: the menus as at start, no nick and no name, and
-// the administrator's windows hidden.
+// Nobody logged in on screen: the menus as at start, no nick and no name, the
+// administrator's windows hidden and the change-password boxes empty.
 void ShowLoggedOut();
 bool AdminLoggedIn();
 // A command of the administrator's windows: the handler runs only while ADM

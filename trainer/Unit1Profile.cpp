@@ -159,10 +159,7 @@ bool SaveCurrentProfile() {
 
 bool TypedTextRefused(std::initializer_list<TypedField> fields) {
     for (const TypedField& field : fields) {
-        const HWND box = field.box->Handle();
-        std::wstring text(GetWindowTextLengthW(box) + 1, L'\0');
-        text.resize(GetWindowTextW(box, text.data(), static_cast<int>(text.size())));
-        if (!FitsWindows1251(text)) {
+        if (!FitsWindows1251(field.box->WideText())) {
             ShowMessage(AnsiString("В поле «") + field.name + "» есть символы, которых нет в кодировке Windows-1251");
             return true;
         }

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "vcl/forms.h"
 
 namespace {
@@ -35,23 +37,31 @@ HWND HintWindowOf(HWND form) {
 }  // namespace
 
 TUpDown::TUpDown(TWinControl* parent, const char* name, TBounds bounds, int16_t min, int16_t max, int position)
-    : TControl(parent, name, bounds, {}) {
+    : TControl(parent, name, bounds, {}), min_(min), max_(max), position_(min) {
+    SetPosition(position);
     CreateWindowOf(UPDOWN_CLASSW, 0);
-    WhenCreated([this, min, max, position] {
-        Subclass();
-        SendMessageW(handle_, UDM_SETRANGE32, min, max);
-        UDACCEL step{0, 1};
-        SendMessageW(handle_, UDM_SETACCEL, 1, reinterpret_cast<LPARAM>(&step));
-        SetPosition(position);
-    });
 }
 
 void TUpDown::PrepareWindowClass() { LoadCommonControls(); }
 
-int16_t TUpDown::Position() const { return static_cast<int16_t>(LOWORD(SendMessageW(Handle(), UDM_GETPOS, 0, 0))); }
+void TUpDown::HandleCreated() {
+    SendMessageW(handle_, UDM_SETRANGE32, min_, max_);
+    UDACCEL step{0, 1};
+    SendMessageW(handle_, UDM_SETACCEL, 1, reinterpret_cast<LPARAM>(&step));
+    SendMessageW(handle_, UDM_SETPOS, 0, MAKELPARAM(static_cast<WORD>(position_), 0));
+}
 
+int16_t TUpDown::Position() const {
+    return handle_ ? static_cast<int16_t>(LOWORD(SendMessageW(handle_, UDM_GETPOS, 0, 0))) : position_;
+}
+
+// As the control does: the value's low 16 bits, kept within the range.
 void TUpDown::SetPosition(int32_t value) {
-    SendMessageW(Handle(), UDM_SETPOS, 0, MAKELPARAM(static_cast<WORD>(value), 0));
+    if (handle_) {
+        SendMessageW(handle_, UDM_SETPOS, 0, MAKELPARAM(static_cast<WORD>(value), 0));
+        return;
+    }
+    position_ = std::clamp(static_cast<int16_t>(value), min_, max_);
 }
 
 // The control asks its parent before it moves; the click is due once it has moved.

@@ -26,10 +26,14 @@ public:
 
 protected:
     void PrepareWindowClass() override;
+    void HandleCreated() override;
     LRESULT Notify(NMHDR* header) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    int16_t min_;
+    int16_t max_;
+    int16_t position_;  // until the window exists
     // Set while the control handles the press that asked for the move.
     std::optional<TUDBtnType> pressed_;
 };

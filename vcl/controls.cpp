@@ -2,6 +2,7 @@
 
 #include <map>
 #include <unordered_map>
+#include <utility>
 
 #include "vcl/forms.h"
 
@@ -11,15 +12,45 @@ namespace {
 
 const wchar_t kNameProperty[] = L"Name";
 
+// A window bound to its control (null once the control has gone) and the
+// procedure that ours was put in front of.
+struct WindowBinding {
+    TControl* control;
+    WNDPROC ownProc;
+};
+
 // Looked up at every message, so kept in the process rather than in window properties.
-std::unordered_map<HWND, TControl*>& ControlOfWindow() {
-    static std::unordered_map<HWND, TControl*> controls;
-    return controls;
+std::unordered_map<HWND, WindowBinding>& Bindings() {
+    static std::unordered_map<HWND, WindowBinding> bindings;
+    return bindings;
 }
 
-std::unordered_map<HWND, WNDPROC>& OwnProcOfWindow() {
-    static std::unordered_map<HWND, WNDPROC> procedures;
-    return procedures;
+// The control whose window CreateWindowExW is making on this thread.
+thread_local TControl* creating = nullptr;
+
+// Binds the windows made while the outermost one lives.
+class CreationHook {
+public:
+    explicit CreationHook(HOOKPROC procedure) {
+        if (depth_++ == 0) hook_ = SetWindowsHookExW(WH_CBT, procedure, nullptr, GetCurrentThreadId());
+    }
+    ~CreationHook() {
+        if (--depth_ == 0) UnhookWindowsHookEx(hook_);
+    }
+    CreationHook(const CreationHook&)            = delete;
+    CreationHook& operator=(const CreationHook&) = delete;
+
+private:
+    static thread_local int depth_;
+    static thread_local HHOOK hook_;
+};
+
+thread_local int CreationHook::depth_  = 0;
+thread_local HHOOK CreationHook::hook_ = nullptr;
+
+void ReleaseNameAtom(HWND window) {
+    ATOM atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(RemovePropW(window, kNameProperty)));
+    if (atom) GlobalDeleteAtom(atom);
 }
 
 }  // namespace
@@ -73,12 +104,11 @@ TControl::TControl(TWinControl* parent, const char* name, TBounds bounds, const 
     if (parent_) parent_->OwnerForm()->AddComponent(this);
 }
 
+// From here on the control's windows get their own procedures only.
 TControl::~TControl() {
-    if (handle_) {
-        ATOM atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(RemovePropW(handle_, kNameProperty)));
-        if (atom) GlobalDeleteAtom(atom);
-        ControlOfWindow().erase(handle_);
-    }
+    for (auto& [window, binding] : Bindings())
+        if (binding.control == this) binding.control = nullptr;
+    if (handle_) DestroyWindow(handle_);
 }
 
 TForm* TControl::OwnerForm() const {
@@ -102,16 +132,22 @@ void TControl::CreateWindowOf(const wchar_t* className, DWORD style, DWORD exSty
     if (OwnerForm()->HandleAllocated()) Handle();
 }
 
+HWND TControl::ParentWindow() const { return parent_->Handle(); }
+
+// One hook binds a form's window and those of its controls, made in HandleCreated.
 void TControl::CreateHandle() {
     if (handle_ || !className_) return;
-    DWORD style = style_ | WS_CHILD | WS_VISIBLE | (look_.Disabled ? WS_DISABLED : 0);
+    const CreationHook hook(BindOnCreation);
+    DWORD style = style_ | (parent_ ? WS_CHILD | WS_VISIBLE : 0) | (look_.Disabled ? WS_DISABLED : 0);
     PrepareWindowClass();
+    HWND parent = ParentWindow();
     // The text goes in with the window: an edit box raises no change for it.
     std::wstring text = ToWide(text_);
-    handle_ = CreateWindowExW(exStyle_, className_, text.c_str(), style, designBounds_.Left, designBounds_.Top,
-                              designBounds_.Width, designBounds_.Height, parent_->Handle(), nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
-    RememberWindow();
+    TControl* outer   = std::exchange(creating, this);
+    CreateWindowExW(exStyle_, className_, text.c_str(), style, designBounds_.Left, designBounds_.Top,
+                    designBounds_.Width, designBounds_.Height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    creating = outer;
+    if (!handle_) return;
     SetPropW(handle_, kNameProperty,
              reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(GlobalAddAtomW(ToWide(name_).c_str()))));
     ApplyFont();
@@ -123,6 +159,17 @@ void TControl::CreateHandle() {
     pendingSteps_.clear();
 }
 
+// The first window made after the control was named is its own; the windows
+// that one makes while it is being created (a combo box's parts) are not.
+LRESULT CALLBACK TControl::BindOnCreation(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND && creating) {
+        TControl* control = std::exchange(creating, nullptr);
+        control->handle_  = reinterpret_cast<HWND>(wParam);
+        BindWindow(control->handle_, control, ControlProc);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 void TControl::WhenCreated(std::function<void()> step) {
     if (handle_)
         step();
@@ -130,27 +177,30 @@ void TControl::WhenCreated(std::function<void()> step) {
         pendingSteps_.push_back(std::move(step));
 }
 
-void SubclassWindow(HWND window, WNDPROC procedure) {
-    OwnProcOfWindow()[window] =
+void BindWindow(HWND window, TControl* control, WNDPROC procedure) {
+    auto own =
         reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
+    Bindings()[window] = {control, own};
 }
 
 LRESULT CallOwnProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto own = OwnProcOfWindow().find(window);
-    if (own == OwnProcOfWindow().end()) return DefWindowProcW(window, message, wParam, lParam);
-    return CallWindowProcW(own->second, window, message, wParam, lParam);
+    auto binding = Bindings().find(window);
+    if (binding == Bindings().end()) return DefWindowProcW(window, message, wParam, lParam);
+    WNDPROC own = binding->second.ownProc;
+    if (message == WM_NCDESTROY) Bindings().erase(binding);
+    return CallWindowProcW(own, window, message, wParam, lParam);
 }
-
-void TControl::RememberWindow() { ControlOfWindow()[handle_] = this; }
-
-void TControl::Subclass() { SubclassWindow(handle_, ControlProc); }
 
 // A window whose control has gone gets its own procedure only.
 LRESULT CALLBACK TControl::ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     TControl* control = FromHandle(window);
     auto own          = [&] { return CallOwnProc(window, message, wParam, lParam); };
+    if (message == WM_NCDESTROY) ReleaseNameAtom(window);
     if (!control) return own();
-    return GuardedProc([&] { return control->WindowProc(message, wParam, lParam); }, own);
+    const LRESULT result = GuardedProc([&] { return control->WindowProc(message, wParam, lParam); }, own);
+    if (message == WM_SETFOCUS) control->OwnerForm()->KeepOwnedWindowsAbove();
+    if (message == WM_NCDESTROY) control->handle_ = nullptr;
+    return result;
 }
 
 LRESULT TControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -162,25 +212,27 @@ LRESULT TControl::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 TControl* TControl::FromHandle(HWND window) {
-    auto control = ControlOfWindow().find(window);
-    return control == ControlOfWindow().end() ? nullptr : control->second;
+    auto binding = Bindings().find(window);
+    return binding == Bindings().end() ? nullptr : binding->second.control;
 }
 
-AnsiString TControl::Caption() const {
-    if (!handle_) return text_;
+AnsiString TControl::Caption() const { return handle_ ? FromWide(WideText()) : text_; }
+
+std::wstring TControl::WideText() const {
+    if (!handle_) return ToWide(text_);
     int length = GetWindowTextLengthW(handle_);
     std::wstring text(length + 1, L'\0');
     text.resize(GetWindowTextW(handle_, text.data(), length + 1));
-    return FromWide(text);
+    return text;
 }
 
 void TControl::SetCaption(const AnsiString& text) {
-    if (!handle_ && KeepsTextUntilCreated()) {
+    if (Caption() == text) return;
+    if (!handle_) {
         text_ = text;
+        KeptTextChanged();
         return;
     }
-    if (Caption() == text) return;
-    Handle();
     SetWindowTextW(handle_, ToWide(text).c_str());
     AdjustSize();
 }
@@ -194,19 +246,30 @@ void TControl::SetEnabled(bool enabled) {
 
 // A window not made yet belongs to a form never shown.
 bool TControl::Visible() const { return handle_ && IsWindowVisible(handle_); }
-void TControl::SetVisible(bool visible) { ShowWindow(Handle(), visible ? SW_SHOW : SW_HIDE); }
 bool TControl::Focused() const { return handle_ && GetFocus() == handle_; }
 void TControl::SetFocus() { ::SetFocus(Handle()); }
 
 TBounds TControl::Bounds() const {
+    if (!handle_) return designBounds_;
     RECT rect;
-    GetWindowRect(Handle(), &rect);
-    MapWindowPoints(nullptr, GetParent(handle_), reinterpret_cast<POINT*>(&rect), 2);
+    GetWindowRect(handle_, &rect);
+    if (parent_) MapWindowPoints(nullptr, GetParent(handle_), reinterpret_cast<POINT*>(&rect), 2);
     return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
 
 void TControl::SetBounds(TBounds bounds) {
-    MoveWindow(Handle(), bounds.Left, bounds.Top, bounds.Width, bounds.Height, TRUE);
+    designBounds_ = bounds;
+    if (handle_) MoveWindow(handle_, bounds.Left, bounds.Top, bounds.Width, bounds.Height, TRUE);
+}
+
+int TControl::ClientHeight() const {
+    RECT rect{};
+    if (handle_) {
+        GetClientRect(handle_, &rect);
+        return rect.bottom;
+    }
+    AdjustWindowRectEx(&rect, style_ | (parent_ ? WS_CHILD : 0), FALSE, exStyle_);
+    return designBounds_.Height - (rect.bottom - rect.top);
 }
 
 void TControl::SetFontHeight(int pixels) {

@@ -65,9 +65,23 @@ LRESULT GuardedProc(Handle handle, Default fallback) {
     return handled ? result : fallback();
 }
 
-// A control's window is made together with its form's window, when one of
-// them is first needed (shown, or asked for its handle); until then the
-// control keeps its text, state and font itself.
+// When a control's window is made. A form's window and the windows of all its
+// controls are made together, the first time one of them is needed: when the
+// form is shown, or when a window itself is asked for (Handle(), and SetFocus,
+// which focuses it). No other member makes a window: until the windows exist,
+// a control keeps its text, state, items, position, bounds and font itself,
+// answers reads from what it keeps, and raises the events that the same change
+// of its window would raise (an edit's OnChange). A control added to a form
+// whose windows exist gets its window at once.
+//
+// How a window gets its procedure. Every window of the layer (a form's, a
+// layer class's like the grid's, or a system control's) is made by
+// CreateHandle and bound to its control before its first message: a creation
+// hook puts ControlProc in front of the window class's own procedure and
+// records both. ControlProc hands every message to the control's WindowProc,
+// whose default is the class's own procedure (DefWindowProcW for the layer's
+// classes). The window is forgotten at its last message, WM_NCDESTROY; a
+// control that goes destroys its window.
 class TControl : public TObject {
 public:
     TControl(TWinControl* parent, const char* name, TBounds bounds, const TLook& look);
@@ -87,13 +101,16 @@ public:
     void SetCaption(const AnsiString& text);
     AnsiString Text() const { return Caption(); }
     void SetText(const AnsiString& text) { SetCaption(text); }
+    // The text in UTF-16 as the window holds it, also characters that
+    // Windows-1251 cannot hold and Caption() replaces.
+    std::wstring WideText() const;
 
     bool Enabled() const;
     void SetEnabled(bool enabled);
     bool Visible() const;
-    void SetVisible(bool visible);
     bool Focused() const;
     void SetFocus();
+    // Relative to the parent's client area; for a form, the outer bounds on the screen.
     TBounds Bounds() const;
     void SetBounds(TBounds bounds);
 
@@ -123,17 +140,21 @@ protected:
     void CreateWindowOf(const wchar_t* className, DWORD style, DWORD exStyle = 0);
     // Makes sure the window class exists before the window is made.
     virtual void PrepareWindowClass() {}
+    // The window the control's window is made in: its parent's; a form's owner.
+    virtual HWND ParentWindow() const;
     // Sets up a window just made from what the control kept.
     virtual void HandleCreated() {}
-    // Whether a text set before the window exists is kept until it is made;
-    // false for kinds whose text changes raise events.
-    virtual bool KeepsTextUntilCreated() const { return true; }
+    // The text kept before the window exists has changed: kinds whose window
+    // raises an event for a new text raise it here.
+    virtual void KeptTextChanged() {}
     // The text before the window exists.
     void SetDesignText(const AnsiString& text) { text_ = text; }
-    // Subclassing: controls that need their own messages override this.
+    // The control's own handling of its window's messages.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // The window class's own procedure.
     LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam);
-    void Subclass();
+    // The client area's height: the window's, or the one its bounds will give it.
+    int ClientHeight() const;
     void ApplyFont();
     HFONT Font() const { return font_; }
     virtual void AdjustSize();
@@ -146,9 +167,7 @@ private:
     friend class TForm;
     // Makes the window from the declaration and what was kept.
     void CreateHandle();
-    // Lets FromHandle find the control by its window.
-    void RememberWindow();
-
+    static LRESULT CALLBACK BindOnCreation(int code, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK ControlProc(HWND, UINT, WPARAM, LPARAM);
 
     AnsiString name_;
@@ -169,10 +188,11 @@ public:
     HWND ClientHandle() const { return Handle(); }
 };
 
-// Puts a procedure of ours in front of a window's own; the window's own
-// procedure is kept with the window.
-void SubclassWindow(HWND window, WNDPROC procedure);
-// Runs the window's own procedure that SubclassWindow put ours in front of.
+// Puts a procedure in front of the window's own, for a window that a control's
+// system window makes itself (a combo box's edit field); FromHandle then finds
+// the control. The window is forgotten when it is destroyed.
+void BindWindow(HWND window, TControl* control, WNDPROC procedure);
+// Runs the window's own procedure, the one the binding put ours in front of.
 LRESULT CallOwnProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Forwards WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR* and WM_DRAWITEM of a container to

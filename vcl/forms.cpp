@@ -38,22 +38,49 @@ bool IsPushButton(HWND window) {
 }  // namespace
 
 TForm::TForm(const char* name, const AnsiString& caption, TBounds bounds, TBorderStyle border)
-    : TWinControl(nullptr, name, bounds, {}),
-      style_(StyleOf(border)),
-      exStyle_(border == TBorderStyle::Dialog ? WS_EX_DLGMODALFRAME : 0) {
+    : TWinControl(nullptr, name, bounds, {}) {
     SetDesignText(caption);
+    CreateWindowOf(kFormClass, StyleOf(border), border == TBorderStyle::Dialog ? WS_EX_DLGMODALFRAME : 0);
 }
 
-void TForm::CreateWindows() {
-    if (handle_) return;
-    RegisterFormClass();
-    handle_ = CreateWindowExW(exStyle_, kFormClass, ToWide(text_).c_str(), style_, 0, 0, designBounds_.Width,
-                              designBounds_.Height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    text_.clear();
-    RememberWindow();
-    SetPropW(handle_, L"Name", reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(GlobalAddAtomW(ToWide(Name()).c_str()))));
-    SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FormProc));
+void TForm::PrepareWindowClass() { RegisterFormClass(); }
+
+HWND TForm::ParentWindow() const {
+    TForm* main = Application->MainForm;
+    return main && main != this ? main->Handle() : nullptr;
+}
+
+void TForm::CreateWindows() { CreateHandle(); }
+
+// Windows keeps owned windows above their owner. Wine without a window manager
+// puts the X window of a form whose window takes the focus above all others and
+// then takes that order for its own: the owned windows are lifted again, from
+// the lowest up so that they keep their order. Making a window topmost and then
+// not is a change of order that Wine passes on to X; windows that are topmost
+// (tooltips) are above anyway.
+void TForm::KeepOwnedWindowsAbove() {
+    struct Search {
+        HWND owner;
+        std::vector<HWND> owned;  // from the top down
+    } search{handle_, {}};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM found) {
+            auto* search       = reinterpret_cast<Search*>(found);
+            const bool topmost = GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST;
+            if (GetWindow(window, GW_OWNER) == search->owner && IsWindowVisible(window) && !topmost)
+                search->owned.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    for (auto window = search.owned.rbegin(); window != search.owned.rend(); ++window) {
+        SetWindowPos(*window, HWND_TOPMOST, 0, 0, 0, 0, flags);
+        SetWindowPos(*window, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
+    }
+}
+
+void TForm::HandleCreated() {
     if (menu_) menu_->AttachTo(handle_);
     for (TControl* control : components_) control->CreateHandle();
 }
@@ -144,13 +171,7 @@ void TForm::RestoreFocus() {
     if (!stops.empty()) stops.front()->SetFocus();
 }
 
-LRESULT CALLBACK TForm::FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    return GuardedProc([&] { return form->HandleMessage(message, wParam, lParam); },
-                       [&] { return DefWindowProcW(window, message, wParam, lParam); });
-}
-
-LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TForm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
     if (ReflectToChild(message, wParam, lParam, result)) return result;
     switch (message) {
@@ -170,7 +191,7 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 RestoreFocus();
             return 0;
         default:
-            return DefWindowProcW(handle_, message, wParam, lParam);
+            return DefaultProc(message, wParam, lParam);
     }
 }
 
@@ -222,7 +243,6 @@ void TApplication::Dispatch(MSG& message) {
 bool TApplication::HandleDialogKey(const MSG& message) {
     if (message.message != WM_KEYDOWN) return false;
     TControl* control = TControl::FromHandle(message.hwnd);
-    if (!control && message.hwnd) control = TControl::FromHandle(GetParent(message.hwnd));  // combo box edit
     if (!control) return false;
     if (message.wParam == VK_TAB) {
         control->OwnerForm()->SelectNextControl(GetKeyState(VK_SHIFT) >= 0);

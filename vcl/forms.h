@@ -39,18 +39,24 @@ public:
     void DoCreate();
     // Makes the form's window and those of its controls, unless they exist.
     void CreateWindows();
+    // Puts the windows on show that the form owns back above it; runs when one
+    // of the form's windows takes the focus.
+    void KeepOwnedWindowsAbove();
 
     TNotifyEvent OnCreate;
 
+protected:
+    void PrepareWindowClass() override;
+    // The main form owns every other form: they stay above it and have no task-bar button of their own.
+    HWND ParentWindow() const override;
+    void HandleCreated() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
 private:
-    static LRESULT CALLBACK FormProc(HWND, UINT, WPARAM, LPARAM);
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     std::vector<TControl*> TabStops() const;
     void RememberFocus();
     void RestoreFocus();
 
-    DWORD style_;
-    DWORD exStyle_;
     std::vector<TControl*> components_;
     std::vector<std::unique_ptr<TObject>> owned_;
     std::vector<TControl*> tabOrder_;

@@ -18,7 +18,7 @@ TStringGrid::TStringGrid(TWinControl* parent, const char* name, TBounds bounds, 
     : TControl(parent, name, bounds, look),
       cells_(rowCount, std::vector<AnsiString>(colWidths.size())),
       colWidths_(colWidths) {
-    RegisterWindowClassOnce(kGridClass, GridProc);
+    RegisterWindowClassOnce(kGridClass, DefWindowProcW);
     CreateWindowOf(kGridClass, WS_TABSTOP | WS_VSCROLL, WS_EX_CLIENTEDGE);
 }
 
@@ -90,12 +90,6 @@ int TStringGrid::ColLeft(int col) const {
     return left;
 }
 
-int TStringGrid::ClientHeight() const {
-    RECT client{};
-    GetClientRect(Handle(), &client);
-    return client.bottom;
-}
-
 int TStringGrid::VisibleDataRows() const { return std::max(1, ClientHeight() / LineHeight() - FixedRows()); }
 
 int TStringGrid::ScreenLine(int row) const {
@@ -165,6 +159,7 @@ void TStringGrid::SetTopRow(int row) {
 // The scroll bar shows only while some data rows do not fit. It is set, and
 // drawn again, only when it changes.
 void TStringGrid::UpdateScrollBar() {
+    if (!handle_) return;
     SCROLLINFO info{};
     info.cbSize = sizeof(info);
     info.fMask  = SIF_RANGE | SIF_PAGE | SIF_POS;
@@ -188,14 +183,7 @@ void TStringGrid::Changed() {
 }
 
 void TStringGrid::Invalidate(const RECT* rect) {
-    if (!updating_) InvalidateRect(handle_, rect, FALSE);
-}
-
-LRESULT CALLBACK TStringGrid::GridProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* grid    = static_cast<TStringGrid*>(FromHandle(window));
-    auto fallback = [&] { return DefWindowProcW(window, message, wParam, lParam); };
-    if (!grid) return fallback();
-    return GuardedProc([&] { return grid->WindowProc(message, wParam, lParam); }, fallback);
+    if (!updating_ && handle_) InvalidateRect(handle_, rect, FALSE);
 }
 
 LRESULT TStringGrid::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -248,7 +236,7 @@ LRESULT TStringGrid::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_GETTEXT:
             return CopyText(wParam, lParam);
         default:
-            return DefWindowProcW(handle_, message, wParam, lParam);
+            return DefaultProc(message, wParam, lParam);
     }
 }
 
@@ -367,7 +355,8 @@ void TStringGrid::Paint() {
         }
     }
     RECT focus;
-    if (GetFocus() == handle_ && CellRect(current_.x, current_.y, focus)) DrawFocusRect(dc, &focus);
+    if (GetFocus() == handle_ && CurrentCellExists() && CellRect(current_.x, current_.y, focus))
+        DrawFocusRect(dc, &focus);
 
     BitBlt(screen, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
     SelectObject(dc, oldFont);

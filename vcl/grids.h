@@ -42,6 +42,9 @@ public:
     void SetCol(int col);
     void SetRow(int row);
     TGridRect Selection() const;
+    // Whether the current cell is one of the grid's cells, which it is not
+    // while there are no data rows; only then it has the focus rectangle.
+    bool CurrentCellExists() const { return current_.x < ColCount() && current_.y < RowCount(); }
     // The first data row shown below the fixed row.
     int TopRow() const { return topRow_; }
     bool TabStop() const override { return true; }
@@ -61,12 +64,10 @@ protected:
     void HandleCreated() override;
 
 private:
-    static LRESULT CALLBACK GridProc(HWND, UINT, WPARAM, LPARAM);
     static constexpr int kRowHeight = 24;
 
     int LineHeight() const { return kRowHeight + 1; }
     int ColLeft(int col) const;
-    int ClientHeight() const;
     int VisibleDataRows() const;
     // The line of the screen that shows the row, from 0; -1 when it is scrolled out above.
     int ScreenLine(int row) const;

@@ -96,8 +96,6 @@ TImage::TImage(TWinControl* parent, const char* name, TBounds bounds) : TControl
     CreateWindowOf(kImageClass, 0);
 }
 
-void TImage::HandleCreated() { Subclass(); }
-
 void TImage::SetPicture(std::unique_ptr<TBitmap> picture) {
     make_    = nullptr;
     picture_ = std::move(picture);

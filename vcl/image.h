@@ -50,7 +50,6 @@ public:
     const TBitmap* Picture() const;
 
 protected:
-    void HandleCreated() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:

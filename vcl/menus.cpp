@@ -28,6 +28,7 @@ void TMenuItem::Build(HMENU parent, int position) {
         for (size_t i = 0; i < items_.size(); ++i) items_[i]->Build(handle_, static_cast<int>(i));
     }
     if (!enabled_) SetEnabled(false);
+    if (rightJustified_) RightJustify();
 }
 
 void TMenuItem::SetEnabled(bool enabled) {
@@ -35,6 +36,13 @@ void TMenuItem::SetEnabled(bool enabled) {
     if (!parentHandle_) return;
     EnableMenuItem(parentHandle_, position_, MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
     if (parentHandle_ == menu_->Handle()) DrawMenuBar(menu_->Window());
+}
+
+void TMenuItem::RightJustify() {
+    rightJustified_ = true;
+    if (!parentHandle_) return;
+    ModifyMenuW(parentHandle_, position_, MF_BYPOSITION | MF_POPUP | MF_RIGHTJUSTIFY,
+                reinterpret_cast<UINT_PTR>(Handle()), ToWide(caption_).c_str());
 }
 
 void TMenuItem::Click() {

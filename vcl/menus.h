@@ -19,6 +19,10 @@ public:
     HMENU Handle();
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
+    // Makes an item of the bar a drop-down of its own, right-justified, so that
+    // it and the items after it stand at the bar's right end; opening it still
+    // runs OnClick. The bar is laid out anew when it is next drawn.
+    void RightJustify();
     // The menu that holds the item and its place in it, once the bar is built.
     HMENU ParentHandle() const { return parentHandle_; }
     int Position() const { return position_; }
@@ -41,6 +45,7 @@ private:
     HMENU parentHandle_ = nullptr;
     int position_       = -1;
     bool enabled_       = true;
+    bool rightJustified_ = false;
     std::vector<TMenuItem*> items_;
 };
 

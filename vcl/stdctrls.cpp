@@ -4,6 +4,21 @@
 
 #include "vcl/forms.h"
 
+namespace {
+
+// Runs a key-press handler on a typed character, which it sees in
+// Windows-1251; false when the handler swallowed the key.
+bool KeyPassed(const TKeyPressEvent& handler, TObject* sender, WPARAM& character) {
+    AnsiString typed = FromWide(std::wstring(1, static_cast<wchar_t>(character)));
+    char key         = typed.empty() ? 0 : typed[0];
+    handler(sender, key);
+    if (key == 0) return false;
+    character = ToWide(AnsiString(1, key))[0];
+    return true;
+}
+
+}  // namespace
+
 TLabel::TLabel(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& caption, const TLook& look)
     : TControl(parent, name, bounds, look) {
     SetDesignText(caption);
@@ -34,8 +49,6 @@ TEdit::TEdit(TWinControl* parent, const char* name, TBounds bounds, const AnsiSt
     CreateWindowOf(L"Edit", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE);
 }
 
-void TEdit::HandleCreated() { Subclass(); }
-
 void TEdit::SetPasswordChar(char shown) {
     WhenCreated([this, shown] {
         SendMessageW(handle_, EM_SETPASSWORDCHAR, shown ? ToWide(AnsiString(1, shown))[0] : 0, 0);
@@ -50,18 +63,16 @@ HBRUSH TEdit::ControlColor(HDC dc) {
     return GetSysColorBrush(COLOR_WINDOW);
 }
 
+void TEdit::KeptTextChanged() {
+    if (OnChange) OnChange(this);
+}
+
 void TEdit::Command(WORD code) {
     if (code == EN_CHANGE && OnChange) OnChange(this);
 }
 
 LRESULT TEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_CHAR && OnKeyPress) {
-        AnsiString typed = FromWide(std::wstring(1, static_cast<wchar_t>(wParam)));
-        char key         = typed.empty() ? 0 : typed[0];
-        OnKeyPress(this, key);
-        if (key == 0) return 0;
-        wParam = ToWide(AnsiString(1, key))[0];
-    }
+    if (message == WM_CHAR && OnKeyPress && !KeyPassed(OnKeyPress, this, wParam)) return 0;
     return DefaultProc(message, wParam, lParam);
 }
 
@@ -81,8 +92,6 @@ TGroupBox::TGroupBox(TWinControl* parent, const char* name, TBounds bounds, cons
     SetDesignText(caption);
     CreateWindowOf(L"Button", BS_GROUPBOX | WS_CLIPSIBLINGS);
 }
-
-void TGroupBox::HandleCreated() { Subclass(); }
 
 // The group box is the parent window of its controls: their notifications pass through it.
 LRESULT TGroupBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -107,45 +116,36 @@ void TComboBox::HandleCreated() {
     COMBOBOXINFO info{};
     info.cbSize = sizeof(info);
     GetComboBoxInfo(handle_, &info);
-    SubclassWindow(info.hwndItem, EditProc);
+    BindWindow(info.hwndItem, this, EditProc);
+    for (const AnsiString& item : items_)
+        SendMessageW(handle_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(item).c_str()));
 }
 
-int TComboBox::ItemCount() const { return static_cast<int>(SendMessageW(Handle(), CB_GETCOUNT, 0, 0)); }
+int TComboBox::ItemCount() const { return static_cast<int>(items_.size()); }
 
-AnsiString TComboBox::Item(int index) const {
-    LRESULT length = SendMessageW(Handle(), CB_GETLBTEXTLEN, index, 0);
-    if (length == CB_ERR) return {};
-    std::wstring text(length + 1, L'\0');
-    SendMessageW(handle_, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
-    text.resize(length);
-    return FromWide(text);
-}
+AnsiString TComboBox::Item(int index) const { return index >= 0 && index < ItemCount() ? items_[index] : AnsiString(); }
 
 void TComboBox::AddItem(const AnsiString& text) {
-    WhenCreated(
-        [this, text] { SendMessageW(handle_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(text).c_str())); });
+    items_.push_back(text);
+    if (handle_) SendMessageW(handle_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(text).c_str()));
 }
 
 // The edit field keeps its text, which the control itself would empty.
 void TComboBox::ClearItems() {
+    items_.clear();
+    if (!handle_) return;
     AnsiString text = Text();
-    SendMessageW(Handle(), CB_RESETCONTENT, 0, 0);
+    SendMessageW(handle_, CB_RESETCONTENT, 0, 0);
     SetText(text);
 }
 
 HBRUSH TComboBox::ControlColor(HDC) { return nullptr; }
 
-// The edit field's parent window is the combo box.
 LRESULT CALLBACK TComboBox::EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* combo = dynamic_cast<TComboBox*>(FromHandle(GetParent(window)));
-    if (message == WM_CHAR && combo && combo->OnKeyPress) {
-        AnsiString typed = FromWide(std::wstring(1, static_cast<wchar_t>(wParam)));
-        char key         = typed.empty() ? 0 : typed[0];
-        SafeCall([&] { combo->OnKeyPress(combo, key); });
-        if (key == 0) return 0;
-        wParam = ToWide(AnsiString(1, key))[0];
-    }
-    return CallOwnProc(window, message, wParam, lParam);
+    auto* combo = static_cast<TComboBox*>(FromHandle(window));
+    auto own    = [&] { return CallOwnProc(window, message, wParam, lParam); };
+    if (message != WM_CHAR || !combo || !combo->OnKeyPress) return own();
+    return GuardedProc([&] { return KeyPassed(combo->OnKeyPress, combo, wParam) ? own() : 0; }, own);
 }
 
 TCheckButton::TCheckButton(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& caption,

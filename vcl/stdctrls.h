@@ -34,8 +34,7 @@ public:
     TKeyPressEvent OnKeyPress;
 
 protected:
-    void HandleCreated() override;
-    bool KeepsTextUntilCreated() const override { return false; }
+    void KeptTextChanged() override;
     void Command(WORD code) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
@@ -54,7 +53,6 @@ public:
     TGroupBox(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& caption, const TLook& look = {});
 
 protected:
-    void HandleCreated() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
@@ -74,10 +72,12 @@ public:
 
 protected:
     void HandleCreated() override;
-    bool KeepsTextUntilCreated() const override { return false; }
 
 private:
     static LRESULT CALLBACK EditProc(HWND, UINT, WPARAM, LPARAM);
+
+    // The items; the window's list follows them.
+    std::vector<AnsiString> items_;
 };
 
 // A button with a check mark: the base of radio buttons and check boxes.

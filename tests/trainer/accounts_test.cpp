@@ -348,20 +348,29 @@ TEST_F(AccountWindowsTest, TextThatWindows1251CannotHoldIsRefusedNamingItsField)
     }
 }
 
+namespace {
+
+// The ways the login changes, each tried after the administrator's login, with
+// a pupil Petya in the folder.
+const std::pair<const char*, std::function<void()>> kLoginChanges[] = {
+    {"PupilLogin", [] { AttemptLogin("Petya", ""); }},
+    {"FailedLogin", [] { AttemptLogin("Nobody", ""); }},
+    {"AdministratorAgain", [] { AttemptLogin("ADM", ""); }},
+    {"NewUser",
+     [] {
+         // A nick new to the login list, which keeps the nicks of earlier tests.
+         static int created = 0;
+         FillNewUser("Hider" + IntToStr(++created), "", "", "x");
+         Form6->Button1Click(Form6->Button1);
+     }},
+};
+
+}  // namespace
+
 TEST_F(AccountWindowsTest, AdministratorsWindowsHideWhenTheLoginChanges) {
     PutProfile(folder_.File("Petya.vorkel"), MakeProfile("Петров", 0, 0, PasswordDigestText("")));
-    const std::pair<const char*, std::function<void()>> changes[] = {
-        {"PupilLogin", [] { AttemptLogin("Petya", ""); }},
-        {"FailedLogin", [] { AttemptLogin("Nobody", ""); }},
-        {"AdministratorAgain", [] { AttemptLogin("ADM", ""); }},
-        {"NewUser",
-         [] {
-             FillNewUser("Hider", "", "", "x");
-             Form6->Button1Click(Form6->Button1);
-         }},
-    };
     const TForm* windows[] = {Form5, Form9, Form10};
-    for (const auto& [name, change] : changes) {
+    for (const auto& [name, change] : kLoginChanges) {
         SCOPED_TRACE(name);
         AttemptLogin("ADM", "");
         Form1->ADM1Click(Form1->ADM1);
@@ -371,6 +380,19 @@ TEST_F(AccountWindowsTest, AdministratorsWindowsHideWhenTheLoginChanges) {
         change();
         for (const TForm* window : windows) EXPECT_FALSE(window->Visible()) << window->Name();
     }
+}
+
+TEST_F(AccountWindowsTest, ChangePasswordBoxesAreEmptiedWhenTheLoginChanges) {
+    PutProfile(folder_.File("Petya.vorkel"), MakeProfile("Петров", 0, 0, PasswordDigestText("")));
+    for (const auto& [name, change] : kLoginChanges) {
+        SCOPED_TRACE(name);
+        AttemptLogin("ADM", "");
+        Form1->N8Click(Form1->N8);
+        for (TEdit* box : {Form7->Edit1, Form7->Edit2, Form7->Edit3}) box->SetText("typed");
+        change();
+        for (TEdit* box : {Form7->Edit1, Form7->Edit2, Form7->Edit3}) EXPECT_EQ("", box->Text()) << box->Name();
+    }
+    Form7->Hide();
 }
 
 TEST_F(AccountWindowsTest, AdministratorPasswordLivesInTheRegistry) {

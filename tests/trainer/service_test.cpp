@@ -345,6 +345,7 @@ TEST_F(ServiceTest, SummaryRowsFollowTheListAndLeaveNoRowOver) {
         Form9->Button4Click(Form9->Button4);
         EXPECT_TRUE(Form10->Visible());
         EXPECT_EQ(expected, GridRows()) << gone;
+        EXPECT_EQ(expected.size() > 1, grid->CurrentCellExists()) << "focus rectangle without users: " << gone;
     }
     EXPECT_TRUE(boxes_.Texts().empty());
 }

@@ -1,8 +1,14 @@
-// Forms whose windows are made when first needed.
+// Forms whose windows are made when first needed, how a window is bound to its
+// control, and the controls that need their windows to show their behaviour.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "support/testsupport.h"
+#include "vcl/comctrls.h"
 #include "vcl/forms.h"
 #include "vcl/grids.h"
 #include "vcl/image.h"
@@ -80,13 +86,51 @@ TEST(LazyFormTest, ControlsKeepTheirStateUntilTheFormIsShown) {
     form.Hide();
 }
 
-TEST(LazyFormTest, AskingForAHandleMakesTheFormsWindowsAndAnEditsTextRaisesItsChange) {
+TEST(LazyFormTest, NoReadOrWriteButAHandleMakesTheWindows) {
     SampleForm form;
+    auto* upDown = new TUpDown(&form, "UpDown1", {220, 40, 17, 24}, 1, 100, 5);
     form.Edit1->SetText("новый");
-    EXPECT_TRUE(form.HandleAllocated());
-    EXPECT_EQ(1, form.changes);
-    EXPECT_FALSE(form.Visible());
+    form.Edit1->SetText("новый");
+    EXPECT_EQ(1, form.changes) << "a kept text raises the change the window would raise, once";
+    EXPECT_EQ(L"новый", form.Edit1->WideText());
+    form.ComboBox1->AddItem("ADM");
+    form.ComboBox1->AddItem("Petya");
+    EXPECT_EQ(2, form.ComboBox1->ItemCount());
+    EXPECT_EQ("Petya", form.ComboBox1->Item(1));
+    form.ComboBox1->SetText("Petya");
+    upDown->SetPosition(7);
+    EXPECT_EQ(7, upDown->Position());
+    form.Button1->SetBounds({120, 44, 90, 26});
+    EXPECT_EQ(90, form.Button1->Bounds().Width);
+    EXPECT_EQ(240, form.Bounds().Height);
+    EXPECT_FALSE(form.HandleAllocated());
+
+    ASSERT_NE(nullptr, form.Edit1->Handle());
+    EXPECT_EQ(1, form.changes) << "the window takes the kept text without a change";
     EXPECT_EQ("новый", WindowText(form.Edit1->Handle()));
+    EXPECT_EQ(2, SendMessageW(form.ComboBox1->Handle(), CB_GETCOUNT, 0, 0));
+    EXPECT_EQ("Petya", WindowText(form.ComboBox1->Handle()));
+    EXPECT_EQ(7, LOWORD(SendMessageW(upDown->Handle(), UDM_GETPOS, 0, 0)));
+    RECT button;
+    GetWindowRect(form.Button1->Handle(), &button);
+    EXPECT_EQ(90, button.right - button.left);
+    EXPECT_FALSE(form.Visible());
+}
+
+// A position kept before the window exists is the one the window would keep.
+TEST(LazyFormTest, AnUpDownKeepsAPositionAsItsWindowDoes) {
+    TForm kept("UpDownForm", "", {0, 0, 200, 100});
+    TForm made("UpDownForm2", "", {0, 0, 200, 100});
+    auto* before = new TUpDown(&kept, "UpDown1", {0, 0, 17, 24}, 1, 100, 300);
+    auto* after  = new TUpDown(&made, "UpDown1", {0, 0, 17, 24}, 1, 100, 300);
+    made.CreateWindows();
+    EXPECT_EQ(after->Position(), before->Position());
+    for (int32_t value : {5, 0, -3, 100, 101, 65536 + 7, 70000, -65536 + 50}) {
+        before->SetPosition(value);
+        after->SetPosition(value);
+        EXPECT_EQ(after->Position(), before->Position()) << value;
+    }
+    EXPECT_FALSE(kept.HandleAllocated());
 }
 
 TEST(LazyFormTest, APictureIsMadeWhenFirstNeeded) {
@@ -106,21 +150,161 @@ TEST(LazyFormTest, APictureIsMadeWhenFirstNeeded) {
     EXPECT_EQ(1, made);
 }
 
-TEST(LazyFormTest, AGridMakesItsWindowWhenItsRowsMustBeLaidOut) {
+TEST(LazyFormTest, AGridLaysOutItsRowsBeforeItsWindowIsMade) {
     TForm form("GridForm", "Таблица", {0, 0, 300, 200});
     auto* grid = new TStringGrid(&form, "StringGrid1", {0, 0, 280, 150}, {64, 64}, 40);
     grid->SetCell(1, 0, "заголовок");
     EXPECT_FALSE(form.HandleAllocated());
 
     form.Show();
-    SCROLLINFO info{sizeof(info), SIF_RANGE};
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask  = SIF_RANGE;
     ASSERT_TRUE(GetScrollInfo(grid->Handle(), SB_VERT, &info));
     EXPECT_EQ(39, info.nMax);
     EXPECT_EQ("заголовок", grid->Cell(1, 0));
-    form.Hide();
 
+    // The same moves on a grid without a window show the same rows.
     TForm other("GridForm2", "Таблица", {0, 0, 300, 200});
-    auto* filled = new TStringGrid(&other, "StringGrid1", {0, 0, 280, 150}, {64, 64}, 2);
-    filled->SetRowCount(40);
-    EXPECT_TRUE(other.HandleAllocated()) << "the rows on show follow from the window's height";
+    auto* kept = new TStringGrid(&other, "StringGrid1", {0, 0, 280, 150}, {64, 64}, 2);
+    kept->SetRowCount(40);
+    for (TStringGrid* each : {grid, kept}) each->SetRow(30);
+    EXPECT_FALSE(other.HandleAllocated());
+    EXPECT_GT(kept->TopRow(), 1);
+    EXPECT_EQ(grid->TopRow(), kept->TopRow());
+    other.Show();
+    EXPECT_EQ(grid->TopRow(), kept->TopRow());
+    form.Hide();
+    other.Hide();
+}
+
+namespace {
+
+// Records the messages that reach the control's own handling.
+template <class Base>
+class Watched : public Base {
+public:
+    using Base::Base;
+    bool Saw(UINT message) const { return std::find(seen_.begin(), seen_.end(), message) != seen_.end(); }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        seen_.push_back(message);
+        return Base::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    std::vector<UINT> seen_;
+};
+
+}  // namespace
+
+TEST(WindowBindingTest, EveryKindOfWindowIsBoundBeforeItsFirstMessage) {
+    Watched<TForm> form("WatchedForm", "", {0, 0, 300, 200});
+    auto* button = new Watched<TButton>(&form, "Button1", {0, 0, 80, 24}, "кнопка");
+    auto* grid   = new Watched<TStringGrid>(&form, "StringGrid1", {0, 30, 200, 100}, {64, 64}, 3);
+    auto* image  = new Watched<TImage>(&form, "Image1", {210, 30, 50, 50});
+    form.CreateWindows();
+    EXPECT_TRUE(form.Saw(WM_NCCREATE));
+    EXPECT_TRUE(form.Saw(WM_CREATE));
+    EXPECT_TRUE(button->Saw(WM_NCCREATE));
+    EXPECT_TRUE(grid->Saw(WM_NCCREATE));
+    EXPECT_TRUE(image->Saw(WM_NCCREATE));
+    for (TControl* control : form.Components()) EXPECT_EQ(control, TControl::FromHandle(control->Handle()));
+    EXPECT_EQ(&form, TControl::FromHandle(form.Handle()));
+}
+
+TEST(WindowBindingTest, ADestroyedWindowIsForgotten) {
+    SampleForm form;
+    form.CreateWindows();
+    const HWND window = form.Handle(), edit = form.Edit1->Handle(), radio = form.RadioButton1->Handle();
+    DestroyWindow(window);
+    for (HWND gone : {window, edit, radio}) EXPECT_EQ(nullptr, TControl::FromHandle(gone));
+    EXPECT_FALSE(form.HandleAllocated());
+    EXPECT_FALSE(form.Edit1->HandleAllocated());
+}
+
+TEST(WindowBindingTest, AFormThatGoesDestroysItsWindows) {
+    HWND window, edit;
+    {
+        SampleForm form;
+        form.Show();
+        window = form.Handle();
+        edit   = form.Edit1->Handle();
+    }
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_FALSE(IsWindow(edit));
+    EXPECT_EQ(nullptr, TControl::FromHandle(edit));
+}
+
+// The edit box and the combo box's edit field hand the typed character to the
+// handler in Windows-1251 and type what the handler leaves.
+TEST(KeyPressTest, TheHandlerSeesAndChangesTheTypedCharacter) {
+    SampleForm form;
+    form.Show();
+    std::vector<char> seen;
+    const TKeyPressEvent swapOrSwallow = [&seen](TObject*, char& key) {
+        seen.push_back(key);
+        if (key == '\xE6') key = '\xE7';  // ж becomes з
+        if (key == 'x') key = 0;
+    };
+    form.Edit1->SetPasswordChar(0);
+    form.Edit1->OnKeyPress     = swapOrSwallow;
+    form.ComboBox1->OnKeyPress = swapOrSwallow;
+    COMBOBOXINFO combo{};
+    combo.cbSize = sizeof(combo);
+    ASSERT_TRUE(GetComboBoxInfo(form.ComboBox1->Handle(), &combo));
+    EXPECT_EQ(form.ComboBox1, TControl::FromHandle(combo.hwndItem));
+    const std::pair<TControl*, HWND> boxes[] = {{form.Edit1, form.Edit1->Handle()}, {form.ComboBox1, combo.hwndItem}};
+    for (const auto& [control, typedInto] : boxes) {
+        SCOPED_TRACE(control->Name());
+        control->SetText("");
+        seen.clear();
+        for (wchar_t typed : std::wstring(L"аxж")) SendMessageW(typedInto, WM_CHAR, typed, 1);
+        EXPECT_EQ((std::vector<char>{'\xE0', 'x', '\xE6'}), seen);
+        EXPECT_EQ("\xE0\xE7", control->Text());
+    }
+    form.Hide();
+}
+
+// Between BeginUpdate and EndUpdate the scroll bar stays as it was; it follows
+// the rows once, when the update ends, with the current cell in view.
+TEST(GridUpdateTest, TheScrollBarFollowsOnceTheUpdateEnds) {
+    TForm form("GridUpdateForm", "", {0, 0, 300, 200});
+    auto* grid = new TStringGrid(&form, "StringGrid1", {0, 0, 280, 150}, {64, 64}, 41);
+    form.Show();
+    grid->SetRow(40);
+    ASSERT_GT(grid->TopRow(), 1);
+    const auto scrollRange = [grid] {
+        SCROLLINFO info{};
+        info.cbSize = sizeof(info);
+        info.fMask  = SIF_RANGE | SIF_POS;
+        GetScrollInfo(grid->Handle(), SB_VERT, &info);
+        return std::make_pair(info.nMax, info.nPos);
+    };
+    const auto before = scrollRange();
+    {
+        TGridUpdate update(grid);
+        grid->SetRowCount(2);
+        grid->SetRow(1);
+        EXPECT_EQ(before, scrollRange());
+        EXPECT_TRUE(GetWindowLongW(grid->Handle(), GWL_STYLE) & WS_VSCROLL);
+        grid->SetRowCount(101);
+        EXPECT_EQ(before, scrollRange());
+    }
+    EXPECT_EQ(std::make_pair(100, 1), scrollRange());
+    EXPECT_EQ(1, grid->TopRow());
+    form.Hide();
+}
+
+// The current cell, and with it the focus rectangle, is on a cell that exists.
+TEST(GridCurrentCellTest, ExistsOnlyWhileThereAreDataRows) {
+    TForm form("GridCellForm", "", {0, 0, 300, 200});
+    auto* grid = new TStringGrid(&form, "StringGrid1", {0, 0, 280, 150}, {64, 64, 64}, 1);
+    EXPECT_FALSE(grid->CurrentCellExists()) << "only the header row";
+    const std::pair<int, bool> counts[] = {{3, true}, {2, true}, {1, false}, {4, true}};
+    for (const auto& [rows, exists] : counts) {
+        grid->SetRowCount(rows);
+        EXPECT_EQ(exists, grid->CurrentCellExists()) << rows << " rows";
+    }
 }
