@@ -10,12 +10,6 @@
 
 namespace {
 
-AnsiString OwnProgramFile() {
-    wchar_t path[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return FromWide(std::wstring(path, length));
-}
-
 TEST(FailedWriteTest, CopyErasesTheTarget) {
     const AnsiString source = OwnProgramFile();
     const char* limit       = getenv("FILE_SIZE_LIMIT_KB");

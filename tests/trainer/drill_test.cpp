@@ -24,12 +24,7 @@ void Enter(const AnsiString& text) {
 }
 
 // The result of the example shown in the main window.
-int32_t ShownResult() {
-    AnsiString example = Form1->StaticText1->Caption();
-    size_t sign        = example.find_first_of("+-", 1);
-    int32_t left = std::stoi(example.substr(0, sign)), right = std::stoi(example.substr(sign + 1));
-    return example[sign] == '+' ? left + right : left - right;
-}
+int32_t ShownResult() { return ExampleResult(Form1->StaticText1->Caption()).value(); }
 
 bool BoxShown() {
     bool shown = false;
@@ -72,29 +67,14 @@ private:
 // read as the box goes, before the pause's answer is acted on.
 class PauseBoxClock {
 public:
-    PauseBoxClock() : hook_(SetWindowsHookExW(WH_CBT, Hook, nullptr, GetCurrentThreadId())) { active_ = this; }
-    ~PauseBoxClock() {
-        UnhookWindowsHookEx(hook_);
-        active_ = nullptr;
-    }
-    PauseBoxClock(const PauseBoxClock&)            = delete;
-    PauseBoxClock& operator=(const PauseBoxClock&) = delete;
-
     const std::vector<bool>& Running() const { return running_; }
 
 private:
-    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
-        if (code == HCBT_DESTROYWND && active_) {
-            wchar_t caption[16] = {};
-            GetWindowTextW(reinterpret_cast<HWND>(wParam), caption, 16);
-            if (FromWide(caption) == "ПАУЗА") active_->running_.push_back(Form1->Timer1->Enabled());
-        }
-        return CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-
-    static inline PauseBoxClock* active_ = nullptr;
-    HHOOK hook_;
     std::vector<bool> running_;
+    DialogSpy spy_{[this](DialogSpy::Moment moment, HWND box) {
+        if (moment == DialogSpy::Moment::Destroyed && WindowText(box) == "ПАУЗА")
+            running_.push_back(Form1->Timer1->Enabled());
+    }};
 };
 
 std::function<void()> AnswerRight() {

@@ -239,12 +239,6 @@ TEST_F(RecordsFileTest, ReadOnlyTableIsToldAndStaysUntouched) {
     EXPECT_TRUE(GetFileAttributesW(ToWide(RecordsFile()).c_str()) & FILE_ATTRIBUTE_READONLY);
 }
 
-AnsiString ProgramFolderOfTests() {
-    wchar_t path[MAX_PATH];
-    const std::wstring file(path, GetModuleFileNameW(nullptr, path, MAX_PATH));
-    return FromWide(file.substr(0, file.find_last_of(L'\\') + 1));
-}
-
 // Several processes append at once through the trainer's routine: every
 // earlier entry stays byte for byte, every new one lands exactly once.
 TEST_F(RecordsFileTest, AppendsFromSeveralProcessesLoseNothing) {
@@ -256,7 +250,7 @@ TEST_F(RecordsFileTest, AppendsFromSeveralProcessesLoseNothing) {
     std::vector<PROCESS_INFORMATION> running;
     for (int p = 0; p < kProcesses; ++p) {
         std::wstring command =
-            ToWide("\"" + ProgramFolderOfTests() + "records_append_helper.exe\" \"" +
+            ToWide("\"" + OwnProgramFolder() + "records_append_helper.exe\" \"" +
                    StripTrailingBackslashes(folder_.Path()) + "\" helper" + IntToStr(p) + " " + IntToStr(kEach));
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;

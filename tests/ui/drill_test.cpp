@@ -52,14 +52,9 @@ public:
     }
 
     // Returns once the first example stands.
-    void Start(const AnsiString& goal) const {
-        EnterGoal(goal);
-        trainer_.AcceptMessageBox("Приготовились!   Удачи!");
-        if (!WaitUntil([&] { return Text("StaticText1") != "?"; }))
-            throw DriverError("no example came after the goal " + goal);
-    }
+    void Start(const AnsiString& goal) const { StartDrill(trainer_, window_, goal); }
 
-    int32_t ExpectedResult() const { return ExampleResult(Text("StaticText1")); }
+    int32_t ExpectedResult() const { return ShownResult(Part("StaticText1")); }
 
     // Posted clicks: they are handled in order, after what was posted before.
     void TypeOnKeypad(const AnsiString& digits) const {
