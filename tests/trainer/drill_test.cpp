@@ -147,22 +147,26 @@ TEST_F(DrillTest, ExamplesStayInTheRange) {
 
 TEST_F(DrillTest, ScoringSequences) {
     struct Case {
-        int32_t bonusStreak, penaltyStreak;
+        int32_t bonusStreak, penaltyStreak, bonusPoints, penaltyPoints;
         const char* answers;  // R right, W wrong (then corrected)
         std::vector<const char*> steps;
         int32_t score;
     };
     const Case cases[] = {
-        {5, 2, "RRRRRR", {"+1", "+1", "+1", "+1", "+2", "+1"}, 7},
-        {5, 2, "WWW", {"-1", "-2", "-1"}, -4},
-        {5, 2, "RRWRR", {"+1", "+1", "-1", "+1", "+1"}, 3},
-        {1, 2, "RR", {"+2", "+2"}, 4},
-        {0, 0, "RW", {"+2", "-2"}, 0},
-        {5, 1, "WW", {"-2", "-2"}, -4},
+        {5, 2, 2, 2, "RRRRRR", {"+1", "+1", "+1", "+1", "+2", "+1"}, 7},
+        {5, 2, 2, 2, "WWW", {"-1", "-2", "-1"}, -4},
+        {5, 2, 2, 2, "RRWRR", {"+1", "+1", "-1", "+1", "+1"}, 3},
+        {1, 2, 2, 2, "RR", {"+2", "+2"}, 4},
+        {0, 0, 2, 2, "RW", {"+2", "-2"}, 0},
+        {5, 1, 2, 2, "WW", {"-2", "-2"}, -4},
+        {2, 2, 3, 4, "RRWWR", {"+1", "+3", "-1", "-4", "+1"}, 0},
+        {1, 1, 3, 4, "RWW", {"+3", "-4", "-4"}, -5},
     };
     for (const Case& c : cases) {
         BonusStreak   = c.bonusStreak;
         PenaltyStreak = c.penaltyStreak;
+        BonusPoints   = c.bonusPoints;
+        PenaltyPoints = c.penaltyPoints;
         DrillScore    = 0;
         RightStreak   = 0;
         WrongStreak   = 0;
