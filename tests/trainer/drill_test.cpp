@@ -310,8 +310,12 @@ TEST_F(DrillTest, DrillToTheGoalEndsInTheRecordsTable) {
     LogInPupil();
     Form1->StaticText6->SetCaption("9");
     boxes_.Answer(IDOK, AnsiString(" +3"));
-    Pupil pupil({AnswerWrong(), TypeRightResult(), AnswerRight(), AnswerRight(), AnswerRight(), AnswerRight()});
+    // The drill lasts under a second: its clock is set on before the last answer.
+    constexpr int32_t kSeconds = 700;
+    Pupil pupil({AnswerWrong(), TypeRightResult(), AnswerRight(), AnswerRight(), AnswerRight(),
+                 [] { DrillSeconds = kSeconds; }, AnswerRight()});
     Form1->N7Click(Form1->N7);
+    ASSERT_GE(DrillSeconds, kSeconds);
 
     EXPECT_EQ("Приготовились!   Удачи!", boxes_.Boxes().at(1).Text);
     // -1, then three right answers reach 2 and the fourth 3.
@@ -332,13 +336,16 @@ TEST_F(DrillTest, DrillToTheGoalEndsInTheRecordsTable) {
     EXPECT_EQ("Иванов Петр", entry.FullName.Get());
     EXPECT_EQ(3, entry.Score);
     EXPECT_EQ(1, entry.Errors);
-    EXPECT_EQ(DrillSeconds * 100 / 3, entry.TimePerPoint);
+    EXPECT_EQ(DrillSeconds * 100 / 3, entry.TimePerPoint) << "hundredths of a second per point";
 
     AnsiString profile = ReadWholeFile(folder_.File("pupil.vorkel"));
     ASSERT_EQ(468u, profile.size());
     int32_t totalScore;
     std::memcpy(&totalScore, profile.data() + 464, 4);
     EXPECT_EQ(103, totalScore);
+    int32_t totalSeconds;
+    std::memcpy(&totalSeconds, profile.data() + 460, 4);
+    EXPECT_EQ(50 + DrillSeconds, totalSeconds);
 
     EXPECT_TRUE(Form11->Visible());
     EXPECT_EQ(1, Form11->StringGrid1->Row());
@@ -429,8 +436,8 @@ TEST_F(DrillTest, SoundsPlayFromTheProgramsSoundFolder) {
 
 TEST_F(DrillTest, SoundsThatCannotPlayAreSkippedAndTheAnswersScoreAsWithoutSound) {
     ASSERT_TRUE(SoundDevicePresent()) << "the scripts give Wine a null wave device";
-    AnsiString programFolder = ProgramFolder;
-    ProgramFolder            = folder_.Path();
+    const KeepValue keepProgramFolder(ProgramFolder);
+    ProgramFolder = folder_.Path();
     ASSERT_TRUE(ForceFolderPath(folder_.File("sound")));
     for (const char* name : {"BONUS", "-BONUS", "ERROR"})
         WriteWholeFile(folder_.File(AnsiString("sound\\") + name + ".wav"), "not a wave file");
@@ -448,5 +455,4 @@ TEST_F(DrillTest, SoundsThatCannotPlayAreSkippedAndTheAnswersScoreAsWithoutSound
     EXPECT_EQ(2, DrillErrors);
     EXPECT_TRUE(boxes_.Texts().empty());
     EXPECT_FALSE(Form2->MediaPlayer1->IsOpen());
-    ProgramFolder = programFolder;
 }

@@ -46,7 +46,11 @@ RECT ItemRect(int position) {
 
 }  // namespace
 
-using StartupTest = TrainerTest;
+// Start-up reads the range; the tests after these find it as it was.
+class StartupTest : public TrainerTest {
+    KeepValue<int32_t> rangeBound_{RangeBound};
+    KeepValue<AnsiString> rangeText_{RangeText};
+};
 
 TEST_F(StartupTest, MenuStatesFollowTheLogin) {
     ExpectStates({true, false, false, true, false, false, false});

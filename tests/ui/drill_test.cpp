@@ -26,9 +26,8 @@ const char kPauseText[]      = "Нажмите OK для продолжения 
 const char kNoNumber[]       = "Непонятное число наверное вы написали римскими цифрами , я такие числа не понимаю";
 constexpr int kPromptId      = 100;
 constexpr int kGoalEditId    = 101;
-// The drill draws the next example at once after an accepted answer; only an
-// example equal to the one before shows no change within this time.
-constexpr DWORD kNextExampleMs = 400;
+// Put over the example on show by the driver: the program's next example replaces it.
+const char kExampleMark[] = "...";
 
 enum class Input { Keypad, TextAndEnter };
 
@@ -75,20 +74,26 @@ public:
             PressEnter(Part("Edit1"));
         }
         if (!WaitUntil([&] { return Text("StaticText4") != score || !Text("StaticText16").empty(); }))
-            throw DriverError("the answer " + answer + " to " + example + " was not judged");
+            throw DriverError("the answer " + answer + " to " + example + " was not judged; the answer box reads \"" +
+                              Text("Edit1") + "\"");
     }
 
     AnsiString RightAnswer() const { return IntToStr(ExpectedResult()); }
     AnsiString WrongAnswer() const { return IntToStr(ExpectedResult() + 1); }
 
+    // Enters the right answer and returns once the next example stands.
     void AnswerRight(Input input) const {
-        const AnsiString example = Text("StaticText1");
-        Answer(RightAnswer(), input);
-        AwaitNextExample(example);
+        const AnsiString answer = RightAnswer();
+        MarkExample();
+        Answer(answer, input);
+        AwaitNextExample();
     }
 
-    void AwaitNextExample(const AnsiString& previous) const {
-        WaitUntil([&] { return Text("StaticText1") != previous; }, kNextExampleMs);
+    // Marks the example on show, so that the next one is seen even when it is the same.
+    void MarkExample() const { SetText(Part("StaticText1"), kExampleMark); }
+    void AwaitNextExample() const {
+        if (!WaitUntil([&] { return Text("StaticText1") != kExampleMark; }))
+            throw DriverError("no example came after the one marked");
     }
 
     void ExpectScoring(const AnsiString& step, const AnsiString& score, const AnsiString& errors) const {
@@ -196,26 +201,29 @@ TEST_F(DrillTest, AnswersScoreStepByStepAndWrongOnesMustBeCorrected) {
     drill.AnswerRight(Input::Keypad);
     drill.ExpectScoring("+1", "1", "");
 
-    AnsiString example = drill.Text("StaticText1");
+    const AnsiString example = drill.Text("StaticText1");
     drill.Answer(drill.WrongAnswer(), Input::TextAndEnter);
     drill.ExpectScoring("-1", "0", "1");
     EXPECT_EQ(drill.Text("StaticText16"), kHint);
     SetText(answerBox, drill.WrongAnswer());
     EXPECT_EQ(drill.Text("StaticText16"), kHint) << "another wrong value is no correction";
     EXPECT_EQ(drill.Text("StaticText1"), example);
-    SetText(answerBox, drill.RightAnswer() + " ");
+    const AnsiString right = drill.RightAnswer();
+    drill.MarkExample();
+    SetText(answerBox, right + " ");
     EXPECT_EQ(drill.Text("StaticText16"), "") << "the right result is taken without Enter";
     EXPECT_EQ(ReadText(answerBox), "");
-    drill.AwaitNextExample(example);
+    drill.AwaitNextExample();
     drill.ExpectScoring("-1", "0", "1");
 
     // The run of wrong answers goes on across the correction.
-    example = drill.Text("StaticText1");
     drill.Answer(drill.WrongAnswer(), Input::Keypad);
     drill.ExpectScoring("-2", "-2", "2");
-    drill.TypeOnKeypad(drill.RightAnswer());
+    const AnsiString corrected = drill.RightAnswer();
+    drill.MarkExample();
+    drill.TypeOnKeypad(corrected);
     ASSERT_TRUE(WaitForText(drill.Part("StaticText16"), ""));
-    drill.AwaitNextExample(example);
+    drill.AwaitNextExample();
     drill.ExpectScoring("-2", "-2", "2");
 
     const struct {
@@ -285,7 +293,7 @@ TEST_F(DrillTest, PauseAskedDuringACorrectionComesAfterItAndCancelSavesTheTotals
     const DrillWindow drill(trainer, mainWindow);
     drill.Start("50");
 
-    AnsiString example = drill.Text("StaticText1");
+    const AnsiString example = drill.Text("StaticText1");
     drill.Answer(drill.WrongAnswer(), Input::TextAndEnter);
     ClickButton(drill.Part("Button10"));
     trainer.AcceptMessageBox(kPauseRequest);
@@ -298,8 +306,9 @@ TEST_F(DrillTest, PauseAskedDuringACorrectionComesAfterItAndCancelSavesTheTotals
     EXPECT_EQ(pause.text, kPauseText);
     EXPECT_EQ(drill.Text("StaticText16"), "");
     EXPECT_EQ(drill.Text("StaticText1"), example) << "no new example while the pause shows";
+    drill.MarkExample();
     PressDialogButton(pause, IDOK);
-    drill.AwaitNextExample(example);
+    drill.AwaitNextExample();
 
     // The drill goes on: a second wrong answer in a row costs the penalty.
     drill.Answer(drill.WrongAnswer(), Input::TextAndEnter);
@@ -327,8 +336,11 @@ TEST_F(DrillTest, MainWindowClosedDuringADrillEndsTheProgramOnlyAfterIt) {
     drill.Start("1");
     const AnsiString example = drill.Text("StaticText1");
 
-    PostMessageW(mainWindow, WM_CLOSE, 0, 0);
-    EXPECT_FALSE(trainer.WaitForExit(500));
+    // The close is handled when the send returns; a main window that closed would not answer after it.
+    DWORD_PTR result = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(mainWindow, WM_CLOSE, 0, 0, SMTO_NORMAL, kWaitMs, &result));
+    AwaitIdle(mainWindow);
+    EXPECT_FALSE(trainer.WaitForExit(0));
     EXPECT_TRUE(IsWindowVisible(mainWindow));
     EXPECT_EQ(drill.Text("StaticText1"), example);
 
