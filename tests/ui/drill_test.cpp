@@ -63,9 +63,9 @@ public:
         for (char digit : digits) ClickButton(Part(keys.at(digit)));
     }
 
-    // Enters the answer and returns once it has been judged.
-    void Answer(const AnsiString& answer, Input input) const {
-        const AnsiString example = Text("StaticText1"), score = Text("StaticText4");
+    // Enters the answer without waiting for it: an answer that reaches the goal
+    // ends the drill at once, and its score may be back at 0 before it is read.
+    void Enter(const AnsiString& answer, Input input) const {
         if (input == Input::Keypad) {
             TypeOnKeypad(answer);
             ClickButton(Part("Button11"));
@@ -73,6 +73,12 @@ public:
             SetText(Part("Edit1"), answer);
             PressEnter(Part("Edit1"));
         }
+    }
+
+    // Enters an answer that leaves the drill running, and returns once it has been judged.
+    void Answer(const AnsiString& answer, Input input) const {
+        const AnsiString example = Text("StaticText1"), score = Text("StaticText4");
+        Enter(answer, input);
         if (!WaitUntil([&] { return Text("StaticText4") != score || !Text("StaticText16").empty(); }))
             throw DriverError("the answer " + answer + " to " + example + " was not judged; the answer box reads \"" +
                               Text("Edit1") + "\"");
@@ -149,7 +155,7 @@ TEST_F(DrillTest, ReachingTheGoalStoresTheEntryAndTheTotalsAndSelectsTheNewRow) 
     drill.AnswerRight(Input::Keypad);
     ASSERT_TRUE(WaitForText(drill.Part("StaticText11"), "0:00:02")) << "the clock does not run";
     drill.AnswerRight(Input::TextAndEnter);
-    drill.Answer(drill.RightAnswer(), Input::Keypad);
+    drill.Enter(drill.RightAnswer(), Input::Keypad);
 
     HWND records = trainer.WaitForWindow(kRecordsCaption);
     ASSERT_TRUE(WaitForText(drill.Part("StaticText1"), "?")) << "the main window is not reset after the drill";
@@ -234,7 +240,7 @@ TEST_F(DrillTest, AnswersScoreStepByStepAndWrongOnesMustBeCorrected) {
         drill.AnswerRight(Input::TextAndEnter);
         drill.ExpectScoring(expected.step, expected.score, "2");
     }
-    drill.Answer(drill.RightAnswer(), Input::TextAndEnter);
+    drill.Enter(drill.RightAnswer(), Input::TextAndEnter);
     trainer.WaitForWindow(kRecordsCaption);
     ASSERT_TRUE(WaitForText(drill.Part("StaticText1"), "?"));
     EXPECT_EQ(drill.Text("StaticText8"), "5") << "the final score after +1";
@@ -344,9 +350,7 @@ TEST_F(DrillTest, MainWindowClosedDuringADrillEndsTheProgramOnlyAfterIt) {
     EXPECT_TRUE(IsWindowVisible(mainWindow));
     EXPECT_EQ(drill.Text("StaticText1"), example);
 
-    // The program may end before the answer could be watched on screen.
-    drill.TypeOnKeypad(drill.RightAnswer());
-    ClickButton(drill.Part("Button11"));
+    drill.Enter(drill.RightAnswer(), Input::Keypad);
     ASSERT_TRUE(trainer.WaitForExit()) << "the program goes on after the drill";
     EXPECT_EQ(trainer.ExitCode(), 0u);
     const std::vector<Entry> stored = EntriesOf(ReadWholeFile(RecordsTable()));
@@ -369,7 +373,7 @@ TEST_F(DrillTest, FailedAppendIsToldAndTheDrillStillCounts) {
     drill.Start("1");
     HANDLE holder = CreateFileW(ToWide(RecordsTable()).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-    drill.Answer(drill.RightAnswer(), Input::Keypad);
+    drill.Enter(drill.RightAnswer(), Input::Keypad);
 
     const MessageBoxView told = trainer.WaitForMessageBox(10000);
     const AnsiString prefix = "Не удалось записать таблицу рекордов " + RecordsTable() + ": ";
@@ -390,7 +394,7 @@ TEST_F(DrillTest, FailedAppendIsToldAndTheDrillStillCounts) {
     EXPECT_EQ(ReadWholeFile(RecordsTable()), earlier);
 
     drill.Start("1");
-    drill.Answer(drill.RightAnswer(), Input::Keypad);
+    drill.Enter(drill.RightAnswer(), Input::Keypad);
     trainer.WaitForWindow(kRecordsCaption);
     ASSERT_TRUE(WaitForText(drill.Part("StaticText1"), "?"));
     EXPECT_EQ(EntriesOf(ReadWholeFile(RecordsTable())).size(), 2u) << "the table takes the next drill";
