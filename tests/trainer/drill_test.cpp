@@ -310,7 +310,7 @@ TEST_F(DrillTest, DrillToTheGoalEndsInTheRecordsTable) {
     LogInPupil();
     Form1->StaticText6->SetCaption("9");
     boxes_.Answer(IDOK, AnsiString(" +3"));
-    // The drill lasts under a second: its clock is set on before the last answer.
+    // The drill lasts under a second: its clock is put forward before the last answer.
     constexpr int32_t kSeconds = 700;
     Pupil pupil({AnswerWrong(), TypeRightResult(), AnswerRight(), AnswerRight(), AnswerRight(),
                  [] { DrillSeconds = kSeconds; }, AnswerRight()});
