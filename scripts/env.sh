@@ -4,17 +4,24 @@ BUILD="$ROOT/build"
 export WINEPREFIX="$BUILD/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
-export LC_ALL=ru_RU.UTF-8
 # Wine's user folders and the ALSA null device live in the build, not in the user's home.
-export HOME="$BUILD/home"
+WINE_HOME="$BUILD/home"
+
+# Wine gets the Russian locale (code page 1251) and its own home; every other
+# command the scripts run keeps the user's.
+wine() { LC_ALL=ru_RU.UTF-8 HOME="$WINE_HOME" command wine "$@"; }
+wineserver() { LC_ALL=ru_RU.UTF-8 HOME="$WINE_HOME" command wineserver "$@"; }
+wineboot() { LC_ALL=ru_RU.UTF-8 HOME="$WINE_HOME" command wineboot "$@"; }
 
 # Creates the Wine prefix once and starts a persistent wineserver outside any pipe.
 # A server left from an earlier run is ended first: its services would keep the
-# display they were started with.
+# display they were started with. A script that uses the prefix now is not
+# disturbed: this one stops with a message instead.
 start_wine() {
+    [ -n "$PREFIX_LOCK" ] || claim_prefix
     stop_wine
-    mkdir -p "$HOME"
-    [ -f "$HOME/.asoundrc" ] || echo 'pcm.!default { type null }' > "$HOME/.asoundrc"
+    mkdir -p "$WINE_HOME"
+    [ -f "$WINE_HOME/.asoundrc" ] || echo 'pcm.!default { type null }' > "$WINE_HOME/.asoundrc"
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         echo "wine: creating the prefix in $WINEPREFIX"
         wineboot -i </dev/null >/dev/null 2>&1
@@ -22,8 +29,24 @@ start_wine() {
         wineserver -w
     fi
     link_caption_font
-    wineserver -p
-    wine wineboot </dev/null >/dev/null 2>&1
+    wineserver -p {PREFIX_LOCK}>&-
+    wine wineboot </dev/null >/dev/null 2>&1 {PREFIX_LOCK}>&-
+}
+
+# Holds a lock on the prefix until the script ends, or ends the script with a
+# message: ./test, ./run and scripts/bench of one checkout share the prefix and
+# its wineserver.
+PREFIX_LOCK=""
+claim_prefix() {
+    local lock
+    mkdir -p "$BUILD"
+    exec {lock}>>"$BUILD/wineprefix.lock"
+    if ! flock -n "$lock"; then
+        echo "$(basename "$0"): another ./test, ./run or scripts/bench of this checkout is using $WINEPREFIX;" \
+            "wait until it ends (if none runs, end the server it left: WINEPREFIX=$WINEPREFIX wineserver -k)" >&2
+        exit 1
+    fi
+    PREFIX_LOCK=$lock
 }
 
 # Wine draws the caption buttons with the symbol font Marlett. This Wine looks
@@ -34,7 +57,10 @@ link_caption_font() {
     ln -sfn /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/marlett.ttf"
 }
 
+# Ends this script's wineserver and its programs; a script that did not get the
+# prefix leaves the server of the one that did alone.
 stop_wine() {
+    [ -n "$PREFIX_LOCK" ] || return 0
     wineserver -k 2>/dev/null || true
 }
 
@@ -47,18 +73,19 @@ configure_and_build() {
 XVFB_PID=""
 # Starts Xvfb on a free display unless one is given.
 start_xvfb() {
-    local fd_file="$BUILD/xvfb.display"
-    mkdir -p "$BUILD"
-    rm -f "$fd_file"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
+    local display_file
+    display_file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
     XVFB_PID=$!
     local i
     for i in $(seq 50); do
-        [ -s "$fd_file" ] && break
+        [ -s "$display_file" ] && break
         sleep 0.1
     done
-    [ -s "$fd_file" ] || { echo "xvfb: no display came up" >&2; return 1; }
-    export DISPLAY=":$(head -1 "$fd_file")"
+    DISPLAY=":$(head -1 "$display_file")"
+    rm -f "$display_file"
+    [ "$DISPLAY" != ":" ] || { echo "xvfb: no display came up" >&2; return 1; }
+    export DISPLAY
 }
 
 stop_xvfb() {

@@ -1,6 +1,7 @@
 #!/bin/bash
-# Installs what the build and the tests need on a Debian machine (run as root),
-# and builds libjpeg-turbo for mingw once into .deps/.
+# Installs what the build and the tests need on a Debian machine (as root; a
+# user may run it once all is installed), and builds libjpeg-turbo for mingw
+# once into .deps/.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 DEPS="$ROOT/.deps"
@@ -15,11 +16,19 @@ missing_packages() {
     done
 }
 
+# Installing needs root; without it the script says what is missing and stops.
+need_root_for() {
+    [ "$(id -u)" -eq 0 ] && return 0
+    echo "setup: $1 needs root: run $0 as root (e.g. sudo $0)" >&2
+    exit 1
+}
+
 install_packages() {
     local missing
-    missing="$(missing_packages)"
+    missing="$(missing_packages | paste -sd ' ')"
     [ -z "$missing" ] && return 0
-    echo "setup: installing $(echo $missing | tr '\n' ' ')"
+    need_root_for "installing the missing packages $missing"
+    echo "setup: installing $missing"
     apt-get update -qq
     # shellcheck disable=SC2086
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null
@@ -27,6 +36,7 @@ install_packages() {
 
 ensure_russian_locale() {
     locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$' && return 0
+    need_root_for "generating the ru_RU.UTF-8 locale"
     echo "setup: generating the ru_RU.UTF-8 locale"
     sed -i 's/^# *\(ru_RU.UTF-8 UTF-8\)/\1/' /etc/locale.gen
     grep -q '^ru_RU.UTF-8 UTF-8' /etc/locale.gen || echo 'ru_RU.UTF-8 UTF-8' >> /etc/locale.gen

@@ -35,7 +35,6 @@ using namespace ui;
 const char kRecordsCaption[] = "Таблица рекордов в интервале (0-20)";
 const char kTableName[]      = "20record.config";
 const Pupil kPupil{"Bench", "bench", "Замеров Тест Тестович"};
-constexpr int kGoalEditId     = 101;
 constexpr DWORD kSetupMs      = 120000;
 constexpr int kBonusStreak    = 5;
 constexpr char kExampleMark[] = "...";
@@ -175,8 +174,8 @@ void MakeTable(long long entries, const AnsiString& file) {
 
 // A program folder holding the table under the name of range 20.
 void PutTable(const TempFolder& folder, const AnsiString& table) {
-    if (!CopyFileW(ToWide(table).c_str(), ToWide(folder.File(kTableName)).c_str(), FALSE))
-        throw DriverError("cannot copy the table " + table);
+    CheckCall(CopyFileW(ToWide(table).c_str(), ToWide(folder.File(kTableName)).c_str(), FALSE),
+              [&] { return "cannot copy the table " + table; });
 }
 
 HWND FirstShownWindow(DWORD process) {
@@ -209,7 +208,7 @@ void Start(const AnsiString& program) {
     DeleteSettingsKey();
     TrainerProcess process(folder.Path(), program);
     HANDLE handle = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, process.Id());
-    if (!handle) throw DriverError("cannot open the started process");
+    CheckCall(handle != nullptr, [] { return AnsiString("cannot open the started process"); });
     FILETIME created, exited, kernel, user;
     GetProcessTimes(handle, &created, &exited, &kernel, &user);
     HWND window = nullptr;
@@ -277,19 +276,13 @@ void Resort(const AnsiString& table, bool shown) {
 }
 
 // A logged-in pupil's drill started with the goal; returns once the first example stands.
-void StartDrill(const TrainerProcess& trainer, HWND mainWindow, const AnsiString& goal) {
+void StartPupilsDrill(const TrainerProcess& trainer, HWND mainWindow, const AnsiString& goal) {
     CreatePupil(trainer, mainWindow, kPupil);
     LogIn(trainer, mainWindow, kPupil.nick, kPupil.password);
-    InvokeMenuItem(mainWindow, "N7");
-    const MessageBoxView goalBox = trainer.WaitForMessageBox();
-    SetText(GetDlgItem(goalBox.window, kGoalEditId), goal);
-    PressDialogButton(goalBox, IDOK);
-    PressDialogButton(trainer.WaitForMessageBox(), IDOK);
-    HWND example = Control(mainWindow, "StaticText1");
-    AwaitSetup([&] { return ReadText(example) != "?"; }, "first example");
+    StartDrill(trainer, mainWindow, goal, kSetupMs);
 }
 
-AnsiString RightAnswer(HWND example) { return IntToStr(ExampleResult(ReadText(example))); }
+AnsiString RightAnswer(HWND example) { return IntToStr(ShownResult(example)); }
 
 void DrillEnd(const AnsiString& table, bool windowOpen) {
     TempFolder folder;
@@ -298,7 +291,7 @@ void DrillEnd(const AnsiString& table, bool windowOpen) {
     TrainerProcess trainer(folder.Path());
     HWND mainWindow = ReadyMainWindow(trainer);
     if (windowOpen) OpenRecords(trainer, mainWindow);
-    StartDrill(trainer, mainWindow, "1");
+    StartPupilsDrill(trainer, mainWindow, "1");
     HWND example = Control(mainWindow, "StaticText1"), answer = Control(mainWindow, "Edit1");
     SetText(answer, RightAnswer(example));
     AwaitSetup([&] { return Drawn({mainWindow}, kSetupMs); }, "answer typed");
@@ -317,13 +310,11 @@ void DrillEnd(const AnsiString& table, bool windowOpen) {
 
 // The drill's sounds beside the program, so that the bonus answers play one.
 void CopySounds(const TempFolder& folder) {
-    wchar_t path[MAX_PATH];
-    std::wstring self(path, GetModuleFileNameW(nullptr, path, MAX_PATH));
-    const AnsiString source = FromWide(self.substr(0, self.find_last_of(L'\\') + 1)) + "sound\\";
+    const AnsiString source = OwnProgramFolder() + "sound\\";
     CreateDirectoryW(ToWide(folder.File("sound")).c_str(), nullptr);
     for (const char* name : {"BONUS.wav", "-BONUS.wav", "ERROR.wav", "THEEND.wav"})
-        if (!CopyFileW(ToWide(source + name).c_str(), ToWide(folder.File("sound\\") + name).c_str(), FALSE))
-            throw DriverError(AnsiString("cannot copy the sound ") + name);
+        CheckCall(CopyFileW(ToWide(source + name).c_str(), ToWide(folder.File("sound\\") + name).c_str(), FALSE),
+                  [&] { return AnsiString("cannot copy the sound ") + name; });
 }
 
 // The example on show carries a mark of the driver's until the program writes
@@ -334,7 +325,7 @@ void Answers(int count) {
     DeleteSettingsKey();
     TrainerProcess trainer(folder.Path());
     HWND mainWindow = ReadyMainWindow(trainer);
-    StartDrill(trainer, mainWindow, "1000000");
+    StartPupilsDrill(trainer, mainWindow, "1000000");
     HWND example = Control(mainWindow, "StaticText1"), answer = Control(mainWindow, "Edit1");
     for (int i = 1; i <= count; ++i) {
         SetText(answer, RightAnswer(example));

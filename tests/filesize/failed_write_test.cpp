@@ -10,14 +10,8 @@
 
 namespace {
 
-AnsiString OwnProgramFile() {
-    wchar_t path[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return FromWide(std::wstring(path, length));
-}
-
 TEST(FailedWriteTest, CopyErasesTheTarget) {
-    const AnsiString source = OwnProgramFile();
+    const AnsiString source = ProgramFileName();
     const char* limit       = getenv("FILE_SIZE_LIMIT_KB");
     ASSERT_NE(limit, nullptr) << "run under the file-size limit";
     ASSERT_GT(FileSizeAt(source), std::atoll(limit) * 1024);

@@ -13,15 +13,21 @@ constexpr UINT kScanInterval = 100;
 
 }  // namespace
 
-MessageBoxCatcher::MessageBoxCatcher() {
+// A box is answered when it first becomes active, and what it said is kept
+// when it goes, once its texts are surely set.
+MessageBoxCatcher::MessageBoxCatcher()
+    : spy_([this](DialogSpy::Moment moment, HWND box) {
+          if (moment == DialogSpy::Moment::Activated)
+              AnswerBox(box);
+          else
+              RecordBox(box);
+      }) {
     activeCatcher = this;
-    hook_         = SetWindowsHookExW(WH_CBT, Hook, nullptr, GetCurrentThreadId());
     timer_        = SetTimer(nullptr, 0, kScanInterval, Scan);
 }
 
 MessageBoxCatcher::~MessageBoxCatcher() {
     KillTimer(nullptr, timer_);
-    UnhookWindowsHookEx(hook_);
     activeCatcher = nullptr;
 }
 
@@ -31,19 +37,6 @@ std::vector<AnsiString> MessageBoxCatcher::Texts() const {
     std::vector<AnsiString> texts;
     for (const ShownBox& box : boxes_) texts.push_back(box.Text);
     return texts;
-}
-
-// A box is answered when it first becomes active, and what it said is kept
-// when it goes, once its texts are surely set.
-LRESULT CALLBACK MessageBoxCatcher::Hook(int code, WPARAM wParam, LPARAM lParam) {
-    auto window = reinterpret_cast<HWND>(wParam);
-    if (activeCatcher && (code == HCBT_ACTIVATE || code == HCBT_DESTROYWND) && IsDialog(window)) {
-        if (code == HCBT_ACTIVATE)
-            activeCatcher->AnswerBox(window);
-        else
-            activeCatcher->RecordBox(window);
-    }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 // A box that never became active (another program held the focus) is found

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "support/testsupport.h"
 #include "vcl/sysutils.h"
 
 struct ShownBox {
@@ -35,13 +36,12 @@ private:
         int Button;
         std::optional<AnsiString> Typed;
     };
-    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam);
     static void CALLBACK Scan(HWND, UINT, UINT_PTR, DWORD);
     void AnswerBox(HWND box);
     void RecordBox(HWND box);
 
-    HHOOK hook_;
     UINT_PTR timer_;
     std::deque<Reply> replies_;
     std::vector<ShownBox> boxes_;
+    DialogSpy spy_;
 };

@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -104,4 +106,45 @@ bool IsDialog(HWND window) {
     wchar_t className[16] = {};
     GetClassNameW(window, className, 16);
     return lstrcmpW(className, L"#32770") == 0;
+}
+
+AnsiString OwnProgramFolder() {
+    const AnsiString file = ProgramFileName();
+    return file.substr(0, file.rfind('\\') + 1);
+}
+
+std::optional<int32_t> ExampleResult(const AnsiString& example) {
+    const size_t sign = example.find_first_of("+-", 1);
+    int32_t left = 0, right = 0;
+    if (sign == AnsiString::npos || !ParseInteger(example.substr(0, sign), left) ||
+        !ParseInteger(example.substr(sign + 1), right))
+        return std::nullopt;
+    return example[sign] == '+' ? left + right : left - right;
+}
+
+namespace {
+
+// The spies of the thread, in the order they came, and the hook that serves them.
+std::vector<DialogSpy*> spies;
+HHOOK spyHook = nullptr;
+
+}  // namespace
+
+DialogSpy::DialogSpy(Watcher watcher) : watcher_(std::move(watcher)) {
+    if (spies.empty()) spyHook = SetWindowsHookExW(WH_CBT, Hook, nullptr, GetCurrentThreadId());
+    spies.push_back(this);
+}
+
+DialogSpy::~DialogSpy() {
+    spies.erase(std::find(spies.begin(), spies.end(), this));
+    if (spies.empty()) UnhookWindowsHookEx(spyHook);
+}
+
+LRESULT CALLBACK DialogSpy::Hook(int code, WPARAM wParam, LPARAM lParam) {
+    const auto window = reinterpret_cast<HWND>(wParam);
+    if ((code == HCBT_ACTIVATE || code == HCBT_DESTROYWND) && IsDialog(window)) {
+        const Moment moment = code == HCBT_ACTIVATE ? Moment::Activated : Moment::Destroyed;
+        for (DialogSpy* spy : std::vector<DialogSpy*>(spies)) spy->watcher_(moment, window);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
 }

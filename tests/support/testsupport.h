@@ -3,6 +3,9 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "vcl/sysutils.h"
@@ -28,3 +31,42 @@ long long FileSizeAt(const AnsiString& path);  // -1 when missing
 AnsiString WindowText(HWND window);
 // A dialog box (window class #32770): a message box or an input box.
 bool IsDialog(HWND window);
+
+// The running program's folder, with one trailing backslash.
+AnsiString OwnProgramFolder();
+
+// The result of an example as the drill shows it, such as 17-5; nothing for a
+// text that is no sum or difference.
+std::optional<int32_t> ExampleResult(const AnsiString& example);
+
+// Puts the variable's value back when the scope ends, however it ends.
+template <class T>
+class KeepValue {
+public:
+    explicit KeepValue(T& variable) : variable_(variable), saved_(variable) {}
+    ~KeepValue() { variable_ = saved_; }
+    KeepValue(const KeepValue&)            = delete;
+    KeepValue& operator=(const KeepValue&) = delete;
+
+private:
+    T& variable_;
+    T saved_;
+};
+
+// Shows the spy every dialog box of this thread as it becomes active and as it
+// goes, while the spy lives; several spies may watch at once.
+class DialogSpy {
+public:
+    enum class Moment { Activated, Destroyed };
+    using Watcher = std::function<void(Moment, HWND dialog)>;
+
+    explicit DialogSpy(Watcher watcher);
+    ~DialogSpy();
+    DialogSpy(const DialogSpy&)            = delete;
+    DialogSpy& operator=(const DialogSpy&) = delete;
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam);
+
+    Watcher watcher_;
+};

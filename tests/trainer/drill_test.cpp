@@ -24,12 +24,7 @@ void Enter(const AnsiString& text) {
 }
 
 // The result of the example shown in the main window.
-int32_t ShownResult() {
-    AnsiString example = Form1->StaticText1->Caption();
-    size_t sign        = example.find_first_of("+-", 1);
-    int32_t left = std::stoi(example.substr(0, sign)), right = std::stoi(example.substr(sign + 1));
-    return example[sign] == '+' ? left + right : left - right;
-}
+int32_t ShownResult() { return ExampleResult(Form1->StaticText1->Caption()).value(); }
 
 bool BoxShown() {
     bool shown = false;
@@ -72,29 +67,14 @@ private:
 // read as the box goes, before the pause's answer is acted on.
 class PauseBoxClock {
 public:
-    PauseBoxClock() : hook_(SetWindowsHookExW(WH_CBT, Hook, nullptr, GetCurrentThreadId())) { active_ = this; }
-    ~PauseBoxClock() {
-        UnhookWindowsHookEx(hook_);
-        active_ = nullptr;
-    }
-    PauseBoxClock(const PauseBoxClock&)            = delete;
-    PauseBoxClock& operator=(const PauseBoxClock&) = delete;
-
     const std::vector<bool>& Running() const { return running_; }
 
 private:
-    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
-        if (code == HCBT_DESTROYWND && active_) {
-            wchar_t caption[16] = {};
-            GetWindowTextW(reinterpret_cast<HWND>(wParam), caption, 16);
-            if (FromWide(caption) == "ПАУЗА") active_->running_.push_back(Form1->Timer1->Enabled());
-        }
-        return CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-
-    static inline PauseBoxClock* active_ = nullptr;
-    HHOOK hook_;
     std::vector<bool> running_;
+    DialogSpy spy_{[this](DialogSpy::Moment moment, HWND box) {
+        if (moment == DialogSpy::Moment::Destroyed && WindowText(box) == "ПАУЗА")
+            running_.push_back(Form1->Timer1->Enabled());
+    }};
 };
 
 std::function<void()> AnswerRight() {
@@ -155,22 +135,26 @@ TEST_F(DrillTest, ExamplesStayInTheRange) {
 
 TEST_F(DrillTest, ScoringSequences) {
     struct Case {
-        int32_t bonusStreak, penaltyStreak;
+        int32_t bonusStreak, penaltyStreak, bonusPoints, penaltyPoints;
         const char* answers;  // R right, W wrong (then corrected)
         std::vector<const char*> steps;
         int32_t score;
     };
     const Case cases[] = {
-        {5, 2, "RRRRRR", {"+1", "+1", "+1", "+1", "+2", "+1"}, 7},
-        {5, 2, "WWW", {"-1", "-2", "-1"}, -4},
-        {5, 2, "RRWRR", {"+1", "+1", "-1", "+1", "+1"}, 3},
-        {1, 2, "RR", {"+2", "+2"}, 4},
-        {0, 0, "RW", {"+2", "-2"}, 0},
-        {5, 1, "WW", {"-2", "-2"}, -4},
+        {5, 2, 2, 2, "RRRRRR", {"+1", "+1", "+1", "+1", "+2", "+1"}, 7},
+        {5, 2, 2, 2, "WWW", {"-1", "-2", "-1"}, -4},
+        {5, 2, 2, 2, "RRWRR", {"+1", "+1", "-1", "+1", "+1"}, 3},
+        {1, 2, 2, 2, "RR", {"+2", "+2"}, 4},
+        {0, 0, 2, 2, "RW", {"+2", "-2"}, 0},
+        {5, 1, 2, 2, "WW", {"-2", "-2"}, -4},
+        {2, 2, 3, 4, "RRWWR", {"+1", "+3", "-1", "-4", "+1"}, 0},
+        {1, 1, 3, 4, "RWW", {"+3", "-4", "-4"}, -5},
     };
     for (const Case& c : cases) {
         BonusStreak   = c.bonusStreak;
         PenaltyStreak = c.penaltyStreak;
+        BonusPoints   = c.bonusPoints;
+        PenaltyPoints = c.penaltyPoints;
         DrillScore    = 0;
         RightStreak   = 0;
         WrongStreak   = 0;
@@ -314,8 +298,12 @@ TEST_F(DrillTest, DrillToTheGoalEndsInTheRecordsTable) {
     LogInPupil();
     Form1->StaticText6->SetCaption("9");
     boxes_.Answer(IDOK, AnsiString(" +3"));
-    Pupil pupil({AnswerWrong(), TypeRightResult(), AnswerRight(), AnswerRight(), AnswerRight(), AnswerRight()});
+    // The drill lasts under a second: its clock is put forward before the last answer.
+    constexpr int32_t kSeconds = 700;
+    Pupil pupil({AnswerWrong(), TypeRightResult(), AnswerRight(), AnswerRight(), AnswerRight(),
+                 [] { DrillSeconds = kSeconds; }, AnswerRight()});
     Form1->N7Click(Form1->N7);
+    ASSERT_GE(DrillSeconds, kSeconds);
 
     EXPECT_EQ("Приготовились!   Удачи!", boxes_.Boxes().at(1).Text);
     // -1, then three right answers reach 2 and the fourth 3.
@@ -336,13 +324,16 @@ TEST_F(DrillTest, DrillToTheGoalEndsInTheRecordsTable) {
     EXPECT_EQ("Иванов Петр", entry.FullName.Get());
     EXPECT_EQ(3, entry.Score);
     EXPECT_EQ(1, entry.Errors);
-    EXPECT_EQ(DrillSeconds * 100 / 3, entry.TimePerPoint);
+    EXPECT_EQ(DrillSeconds * 100 / 3, entry.TimePerPoint) << "hundredths of a second per point";
 
     AnsiString profile = ReadWholeFile(folder_.File("pupil.vorkel"));
     ASSERT_EQ(468u, profile.size());
     int32_t totalScore;
     std::memcpy(&totalScore, profile.data() + 464, 4);
     EXPECT_EQ(103, totalScore);
+    int32_t totalSeconds;
+    std::memcpy(&totalSeconds, profile.data() + 460, 4);
+    EXPECT_EQ(50 + DrillSeconds, totalSeconds);
 
     EXPECT_TRUE(Form11->Visible());
     EXPECT_EQ(1, Form11->StringGrid1->Row());
@@ -447,8 +438,8 @@ TEST_F(DrillTest, ASoundFileIsFreeOnceTheNextSoundPlaysAndIsLookedUpAnew) {
 
 TEST_F(DrillTest, SoundsThatCannotPlayAreSkippedAndTheAnswersScoreAsWithoutSound) {
     ASSERT_TRUE(SoundDevicePresent()) << "the scripts give Wine a null wave device";
-    AnsiString programFolder = ProgramFolder;
-    ProgramFolder            = folder_.Path();
+    const KeepValue keepProgramFolder(ProgramFolder);
+    ProgramFolder = folder_.Path();
     ASSERT_TRUE(ForceFolderPath(folder_.File("sound")));
     for (const char* name : {"BONUS", "-BONUS", "ERROR"})
         WriteWholeFile(folder_.File(AnsiString("sound\\") + name + ".wav"), "not a wave file");
@@ -467,5 +458,4 @@ TEST_F(DrillTest, SoundsThatCannotPlayAreSkippedAndTheAnswersScoreAsWithoutSound
     EXPECT_TRUE(boxes_.Texts().empty());
     Form2->MediaPlayer1->WaitUntilDone();
     EXPECT_FALSE(Form2->MediaPlayer1->IsOpen());
-    ProgramFolder = programFolder;
 }

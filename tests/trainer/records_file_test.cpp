@@ -297,18 +297,12 @@ TEST_F(RecordsFileTest, ReadOnlyTableIsToldAndStaysUntouched) {
     EXPECT_TRUE(GetFileAttributesW(ToWide(RecordsFile()).c_str()) & FILE_ATTRIBUTE_READONLY);
 }
 
-AnsiString ProgramFolderOfTests() {
-    wchar_t path[MAX_PATH];
-    const std::wstring file(path, GetModuleFileNameW(nullptr, path, MAX_PATH));
-    return FromWide(file.substr(0, file.find_last_of(L'\\') + 1));
-}
-
 // A run of files_helper, another trainer writing the test's folder; killed
 // when it has not ended by the time it goes.
 class HelperProcess {
 public:
     HelperProcess(const AnsiString& mode, const AnsiString& folder, const AnsiString& arguments) {
-        std::wstring command = ToWide("\"" + ProgramFolderOfTests() + "files_helper.exe\" " + mode + " \"" +
+        std::wstring command = ToWide("\"" + OwnProgramFolder() + "files_helper.exe\" " + mode + " \"" +
                                       StripTrailingBackslashes(folder) + "\" " + arguments);
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;

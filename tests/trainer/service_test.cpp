@@ -35,32 +35,22 @@ std::vector<AnsiString> ListedStems(const AnsiString& folder) {
 // Notes the default button of every dialog box as it goes.
 class DefaultButtonSpy {
 public:
-    DefaultButtonSpy() : hook_(SetWindowsHookExW(WH_CBT, Hook, nullptr, GetCurrentThreadId())) { active = this; }
-    ~DefaultButtonSpy() {
-        UnhookWindowsHookEx(hook_);
-        active = nullptr;
-    }
     std::vector<int> defaults;
 
 private:
-    static bool OfClass(HWND window, const wchar_t* name) {
-        wchar_t className[16] = {};
-        GetClassNameW(window, className, 16);
-        return lstrcmpiW(className, name) == 0;
-    }
-    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
-        auto window = reinterpret_cast<HWND>(wParam);
-        if (active && code == HCBT_DESTROYWND && OfClass(window, L"#32770")) EnumChildWindows(window, NoteDefault, 0);
-        return CallNextHookEx(nullptr, code, wParam, lParam);
-    }
     // The button drawn as default is the one that Enter presses.
-    static BOOL CALLBACK NoteDefault(HWND child, LPARAM) {
-        if (OfClass(child, L"Button") && (GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
-            active->defaults.push_back(GetDlgCtrlID(child));
+    static BOOL CALLBACK NoteDefault(HWND child, LPARAM data) {
+        wchar_t className[16] = {};
+        GetClassNameW(child, className, 16);
+        if (lstrcmpiW(className, L"Button") == 0 && (GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+            reinterpret_cast<std::vector<int>*>(data)->push_back(GetDlgCtrlID(child));
         return TRUE;
     }
-    static inline DefaultButtonSpy* active = nullptr;
-    HHOOK hook_;
+
+    DialogSpy spy_{[this](DialogSpy::Moment moment, HWND box) {
+        if (moment == DialogSpy::Moment::Destroyed)
+            EnumChildWindows(box, NoteDefault, reinterpret_cast<LPARAM>(&defaults));
+    }};
 };
 
 AnsiString ShortcutTarget(const AnsiString& linkFile) {
@@ -73,11 +63,6 @@ AnsiString ShortcutTarget(const AnsiString& linkFile) {
     if (file) file->Release();
     if (link) link->Release();
     return FromWide(target);
-}
-
-AnsiString OwnProgramFile() {
-    wchar_t path[MAX_PATH];
-    return FromWide(std::wstring(path, GetModuleFileNameW(nullptr, path, MAX_PATH)));
 }
 
 class ServiceTest : public TrainerUnitsTest {
@@ -449,7 +434,7 @@ TEST_F(ServiceTest, ShortcutToThisProgramOnTheDesktop) {
     DeleteFileW(ToWide(link).c_str());
     Form9->Button3Click(Form9->Button3);
     EXPECT_TRUE(FileExistsAt(link));
-    EXPECT_EQ(OwnProgramFile(), ShortcutTarget(link));
+    EXPECT_EQ(ProgramFileName(), ShortcutTarget(link));
     EXPECT_TRUE(boxes_.Texts().empty());
     DeleteFileW(ToWide(link).c_str());
 }

@@ -1,16 +1,36 @@
 #include "ui/drill.h"
 
-#include "ui/driver.h"
+#include <optional>
+
+#include "support/testsupport.h"
 
 namespace ui {
 
-int32_t ExampleResult(const AnsiString& example) {
-    const size_t sign = example.find_first_of("+-", 1);
-    int32_t left = 0, right = 0;
-    if (sign == AnsiString::npos || !ParseInteger(example.substr(0, sign), left) ||
-        !ParseInteger(example.substr(sign + 1), right))
-        throw DriverError("the example \"" + example + "\" is no sum or difference");
-    return example[sign] == '+' ? left + right : left - right;
+namespace {
+
+constexpr int kGoalEditId = 101;
+const char kReady[]       = "Приготовились!   Удачи!";
+
+}  // namespace
+
+void StartDrill(const TrainerProcess& trainer, HWND mainWindow, const AnsiString& goal, DWORD timeoutMs) {
+    InvokeMenuItem(mainWindow, "N7");
+    const MessageBoxView goalBox = trainer.WaitForMessageBox(timeoutMs);
+    SetText(GetDlgItem(goalBox.window, kGoalEditId), goal);
+    PressDialogButton(goalBox, IDOK);
+    const MessageBoxView ready = trainer.WaitForMessageBox(timeoutMs);
+    if (ready.text != kReady) throw DriverError("the box \"" + ready.text + "\" came instead of the drill's start");
+    PressDialogButton(ready, IDOK);
+    HWND example = Control(mainWindow, "StaticText1");
+    if (!WaitUntil([&] { return ReadText(example) != "?"; }, timeoutMs))
+        throw DriverError("no example came after the goal " + goal);
+}
+
+int32_t ShownResult(HWND exampleLabel) {
+    const AnsiString example            = ReadText(exampleLabel);
+    const std::optional<int32_t> result = ExampleResult(example);
+    if (!result) throw DriverError("the example \"" + example + "\" is no sum or difference");
+    return *result;
 }
 
 }  // namespace ui

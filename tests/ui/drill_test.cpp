@@ -26,9 +26,8 @@ const char kPauseText[]      = "Нажмите OK для продолжения 
 const char kNoNumber[]       = "Непонятное число наверное вы написали римскими цифрами , я такие числа не понимаю";
 constexpr int kPromptId      = 100;
 constexpr int kGoalEditId    = 101;
-// The drill draws the next example at once after an accepted answer; only an
-// example equal to the one before shows no change within this time.
-constexpr DWORD kNextExampleMs = 400;
+// Put over the example on show by the driver: the program's next example replaces it.
+const char kExampleMark[] = "...";
 
 enum class Input { Keypad, TextAndEnter };
 
@@ -52,14 +51,9 @@ public:
     }
 
     // Returns once the first example stands.
-    void Start(const AnsiString& goal) const {
-        EnterGoal(goal);
-        trainer_.AcceptMessageBox("Приготовились!   Удачи!");
-        if (!WaitUntil([&] { return Text("StaticText1") != "?"; }))
-            throw DriverError("no example came after the goal " + goal);
-    }
+    void Start(const AnsiString& goal) const { StartDrill(trainer_, window_, goal); }
 
-    int32_t ExpectedResult() const { return ExampleResult(Text("StaticText1")); }
+    int32_t ExpectedResult() const { return ShownResult(Part("StaticText1")); }
 
     // Posted clicks: they are handled in order, after what was posted before.
     void TypeOnKeypad(const AnsiString& digits) const {
@@ -69,9 +63,9 @@ public:
         for (char digit : digits) ClickButton(Part(keys.at(digit)));
     }
 
-    // Enters the answer and returns once it has been judged.
-    void Answer(const AnsiString& answer, Input input) const {
-        const AnsiString example = Text("StaticText1"), score = Text("StaticText4");
+    // Enters the answer without waiting for it: an answer that reaches the goal
+    // ends the drill at once, and its score may be back at 0 before it is read.
+    void Enter(const AnsiString& answer, Input input) const {
         if (input == Input::Keypad) {
             TypeOnKeypad(answer);
             ClickButton(Part("Button11"));
@@ -79,21 +73,33 @@ public:
             SetText(Part("Edit1"), answer);
             PressEnter(Part("Edit1"));
         }
+    }
+
+    // Enters an answer that leaves the drill running, and returns once it has been judged.
+    void Answer(const AnsiString& answer, Input input) const {
+        const AnsiString example = Text("StaticText1"), score = Text("StaticText4");
+        Enter(answer, input);
         if (!WaitUntil([&] { return Text("StaticText4") != score || !Text("StaticText16").empty(); }))
-            throw DriverError("the answer " + answer + " to " + example + " was not judged");
+            throw DriverError("the answer " + answer + " to " + example + " was not judged; the answer box reads \"" +
+                              Text("Edit1") + "\"");
     }
 
     AnsiString RightAnswer() const { return IntToStr(ExpectedResult()); }
     AnsiString WrongAnswer() const { return IntToStr(ExpectedResult() + 1); }
 
+    // Enters the right answer and returns once the next example stands.
     void AnswerRight(Input input) const {
-        const AnsiString example = Text("StaticText1");
-        Answer(RightAnswer(), input);
-        AwaitNextExample(example);
+        const AnsiString answer = RightAnswer();
+        MarkExample();
+        Answer(answer, input);
+        AwaitNextExample();
     }
 
-    void AwaitNextExample(const AnsiString& previous) const {
-        WaitUntil([&] { return Text("StaticText1") != previous; }, kNextExampleMs);
+    // Marks the example on show, so that the next one is seen even when it is the same.
+    void MarkExample() const { SetText(Part("StaticText1"), kExampleMark); }
+    void AwaitNextExample() const {
+        if (!WaitUntil([&] { return Text("StaticText1") != kExampleMark; }))
+            throw DriverError("no example came after the one marked");
     }
 
     void ExpectScoring(const AnsiString& step, const AnsiString& score, const AnsiString& errors) const {
@@ -149,7 +155,7 @@ TEST_F(DrillTest, ReachingTheGoalStoresTheEntryAndTheTotalsAndSelectsTheNewRow) 
     drill.AnswerRight(Input::Keypad);
     ASSERT_TRUE(WaitForText(drill.Part("StaticText11"), "0:00:02")) << "the clock does not run";
     drill.AnswerRight(Input::TextAndEnter);
-    drill.Answer(drill.RightAnswer(), Input::Keypad);
+    drill.Enter(drill.RightAnswer(), Input::Keypad);
 
     HWND records = trainer.WaitForWindow(kRecordsCaption);
     ASSERT_TRUE(WaitForText(drill.Part("StaticText1"), "?")) << "the main window is not reset after the drill";
@@ -201,26 +207,29 @@ TEST_F(DrillTest, AnswersScoreStepByStepAndWrongOnesMustBeCorrected) {
     drill.AnswerRight(Input::Keypad);
     drill.ExpectScoring("+1", "1", "");
 
-    AnsiString example = drill.Text("StaticText1");
+    const AnsiString example = drill.Text("StaticText1");
     drill.Answer(drill.WrongAnswer(), Input::TextAndEnter);
     drill.ExpectScoring("-1", "0", "1");
     EXPECT_EQ(drill.Text("StaticText16"), kHint);
     SetText(answerBox, drill.WrongAnswer());
     EXPECT_EQ(drill.Text("StaticText16"), kHint) << "another wrong value is no correction";
     EXPECT_EQ(drill.Text("StaticText1"), example);
-    SetText(answerBox, drill.RightAnswer() + " ");
+    const AnsiString right = drill.RightAnswer();
+    drill.MarkExample();
+    SetText(answerBox, right + " ");
     EXPECT_EQ(drill.Text("StaticText16"), "") << "the right result is taken without Enter";
     EXPECT_EQ(ReadText(answerBox), "");
-    drill.AwaitNextExample(example);
+    drill.AwaitNextExample();
     drill.ExpectScoring("-1", "0", "1");
 
     // The run of wrong answers goes on across the correction.
-    example = drill.Text("StaticText1");
     drill.Answer(drill.WrongAnswer(), Input::Keypad);
     drill.ExpectScoring("-2", "-2", "2");
-    drill.TypeOnKeypad(drill.RightAnswer());
+    const AnsiString corrected = drill.RightAnswer();
+    drill.MarkExample();
+    drill.TypeOnKeypad(corrected);
     ASSERT_TRUE(WaitForText(drill.Part("StaticText16"), ""));
-    drill.AwaitNextExample(example);
+    drill.AwaitNextExample();
     drill.ExpectScoring("-2", "-2", "2");
 
     const struct {
@@ -231,7 +240,7 @@ TEST_F(DrillTest, AnswersScoreStepByStepAndWrongOnesMustBeCorrected) {
         drill.AnswerRight(Input::TextAndEnter);
         drill.ExpectScoring(expected.step, expected.score, "2");
     }
-    drill.Answer(drill.RightAnswer(), Input::TextAndEnter);
+    drill.Enter(drill.RightAnswer(), Input::TextAndEnter);
     trainer.WaitForWindow(kRecordsCaption);
     ASSERT_TRUE(WaitForText(drill.Part("StaticText1"), "?"));
     EXPECT_EQ(drill.Text("StaticText8"), "5") << "the final score after +1";
@@ -290,7 +299,7 @@ TEST_F(DrillTest, PauseAskedDuringACorrectionComesAfterItAndCancelSavesTheTotals
     const DrillWindow drill(trainer, mainWindow);
     drill.Start("50");
 
-    AnsiString example = drill.Text("StaticText1");
+    const AnsiString example = drill.Text("StaticText1");
     drill.Answer(drill.WrongAnswer(), Input::TextAndEnter);
     ClickButton(drill.Part("Button10"));
     trainer.AcceptMessageBox(kPauseRequest);
@@ -303,8 +312,9 @@ TEST_F(DrillTest, PauseAskedDuringACorrectionComesAfterItAndCancelSavesTheTotals
     EXPECT_EQ(pause.text, kPauseText);
     EXPECT_EQ(drill.Text("StaticText16"), "");
     EXPECT_EQ(drill.Text("StaticText1"), example) << "no new example while the pause shows";
+    drill.MarkExample();
     PressDialogButton(pause, IDOK);
-    drill.AwaitNextExample(example);
+    drill.AwaitNextExample();
 
     // The drill goes on: a second wrong answer in a row costs the penalty.
     drill.Answer(drill.WrongAnswer(), Input::TextAndEnter);
@@ -332,14 +342,15 @@ TEST_F(DrillTest, MainWindowClosedDuringADrillEndsTheProgramOnlyAfterIt) {
     drill.Start("1");
     const AnsiString example = drill.Text("StaticText1");
 
-    PostMessageW(mainWindow, WM_CLOSE, 0, 0);
-    EXPECT_FALSE(trainer.WaitForExit(500));
+    // The close is handled when the send returns; a main window that closed would not answer after it.
+    DWORD_PTR result = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(mainWindow, WM_CLOSE, 0, 0, SMTO_NORMAL, kWaitMs, &result));
+    AwaitIdle(mainWindow);
+    EXPECT_FALSE(trainer.WaitForExit(0));
     EXPECT_TRUE(IsWindowVisible(mainWindow));
     EXPECT_EQ(drill.Text("StaticText1"), example);
 
-    // The program may end before the answer could be watched on screen.
-    drill.TypeOnKeypad(drill.RightAnswer());
-    ClickButton(drill.Part("Button11"));
+    drill.Enter(drill.RightAnswer(), Input::Keypad);
     ASSERT_TRUE(trainer.WaitForExit()) << "the program goes on after the drill";
     EXPECT_EQ(trainer.ExitCode(), 0u);
     const std::vector<Entry> stored = EntriesOf(ReadWholeFile(RecordsTable()));
@@ -362,7 +373,7 @@ TEST_F(DrillTest, FailedAppendIsToldAndTheDrillStillCounts) {
     drill.Start("1");
     HANDLE holder = CreateFileW(ToWide(RecordsTable()).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-    drill.Answer(drill.RightAnswer(), Input::Keypad);
+    drill.Enter(drill.RightAnswer(), Input::Keypad);
 
     const MessageBoxView told = trainer.WaitForMessageBox(10000);
     const AnsiString prefix = "Не удалось записать таблицу рекордов " + RecordsTable() + ": ";
@@ -383,7 +394,7 @@ TEST_F(DrillTest, FailedAppendIsToldAndTheDrillStillCounts) {
     EXPECT_EQ(ReadWholeFile(RecordsTable()), earlier);
 
     drill.Start("1");
-    drill.Answer(drill.RightAnswer(), Input::Keypad);
+    drill.Enter(drill.RightAnswer(), Input::Keypad);
     trainer.WaitForWindow(kRecordsCaption);
     ASSERT_TRUE(WaitForText(drill.Part("StaticText1"), "?"));
     EXPECT_EQ(EntriesOf(ReadWholeFile(RecordsTable())).size(), 2u) << "the table takes the next drill";

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "vcl/files.h"
+
 namespace ui {
 
 const char kMainCaption[] = "Таллен   v2.6";
@@ -21,12 +23,6 @@ std::string Utf8(const AnsiString& text) {
     bytes.resize(WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), bytes.data(),
                                      static_cast<int>(bytes.size()), nullptr, nullptr));
     return bytes;
-}
-
-AnsiString DriverFolder() {
-    wchar_t path[MAX_PATH];
-    const std::wstring file(path, GetModuleFileNameW(nullptr, path, MAX_PATH));
-    return FromWide(file.substr(0, file.find_last_of(L'\\') + 1));
 }
 
 std::wstring ClassName(HWND window) {
@@ -84,8 +80,8 @@ HWND FindDescendant(HWND parent, const AnsiString& name) {
 
 LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     DWORD_PTR result = 0;
-    if (!SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, kSendTimeoutMs, &result))
-        throw DriverError("no answer to message " + IntToStr(message) + " from " + ComponentName(window));
+    CheckCall(SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, kSendTimeoutMs, &result),
+              [&] { return "no answer to message " + IntToStr(message) + " from " + ComponentName(window); });
     return static_cast<LRESULT>(result);
 }
 
@@ -99,9 +95,10 @@ std::vector<AnsiString> Split(const AnsiString& text, const AnsiString& separato
 }
 
 void Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!PostMessageW(window, message, wParam, lParam))
-        throw DriverError("cannot post message " + IntToStr(message) + " to window " +
-                          IntToStr(reinterpret_cast<intptr_t>(window)));
+    CheckCall(PostMessageW(window, message, wParam, lParam), [&] {
+        return "cannot post message " + IntToStr(message) + " to window " +
+               IntToStr(reinterpret_cast<intptr_t>(window));
+    });
 }
 
 void DeleteKey(const wchar_t* key) { RegDeleteTreeW(HKEY_LOCAL_MACHINE, key); }
@@ -113,17 +110,27 @@ void ClearTrainerKeys() {
 
 void WriteSetting(const AnsiString& name, DWORD type, const void* data, DWORD size) {
     HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kSettingsKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS)
-        throw DriverError("cannot create the settings key");
-    const LONG status = RegSetValueExW(key, ToWide(name).c_str(), 0, type, static_cast<const BYTE*>(data), size);
+    LONG status =
+        RegCreateKeyExW(HKEY_LOCAL_MACHINE, kSettingsKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr);
+    if (status != ERROR_SUCCESS) FailStep("cannot create the settings key", status);
+    status = RegSetValueExW(key, ToWide(name).c_str(), 0, type, static_cast<const BYTE*>(data), size);
     RegCloseKey(key);
-    if (status != ERROR_SUCCESS) throw DriverError("cannot write the setting " + name);
+    if (status != ERROR_SUCCESS) FailStep("cannot write the setting " + name, status);
 }
 
 }  // namespace
 
 DriverError::DriverError(const AnsiString& message) : Exception(Utf8(message)) {}
+
+void FailStep(const AnsiString& step, DWORD error) {
+    throw DriverError(step + ": " + FileErrorText(static_cast<int>(error)) + " (" + IntToStr(error) + ")");
+}
+
+void CheckCall(bool succeeded, const std::function<AnsiString()>& step) {
+    if (succeeded) return;
+    const DWORD error = GetLastError();
+    FailStep(step(), error);
+}
 
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
     const ULONGLONG deadline = GetTickCount64() + timeoutMs;
@@ -154,14 +161,14 @@ HWND Control(HWND form, const AnsiString& name) {
 // from "-" to "0:00:01"): only a read that leaves room to spare is whole.
 AnsiString ReadText(HWND window) {
     DWORD_PTR length = 0;
-    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &length))
-        throw DriverError("cannot read the text length of " + ComponentName(window));
+    CheckCall(SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &length),
+              [&] { return "cannot read the text length of " + ComponentName(window); });
     for (size_t capacity = length + 2;; capacity *= 2) {
         std::wstring text(capacity, L'\0');
         DWORD_PTR copied = 0;
-        if (!SendMessageTimeoutW(window, WM_GETTEXT, capacity, reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
-                                 kSendTimeoutMs, &copied))
-            throw DriverError("cannot read the text of " + ComponentName(window));
+        CheckCall(SendMessageTimeoutW(window, WM_GETTEXT, capacity, reinterpret_cast<LPARAM>(text.data()),
+                                      SMTO_ABORTIFHUNG, kSendTimeoutMs, &copied),
+                  [&] { return "cannot read the text of " + ComponentName(window); });
         if (copied + 1 < capacity) return FromWide(text.substr(0, copied));
     }
 }
@@ -169,9 +176,9 @@ AnsiString ReadText(HWND window) {
 void SetText(HWND window, const AnsiString& text) {
     const std::wstring wide = ToWide(text);
     DWORD_PTR result        = 0;
-    if (!SendMessageTimeoutW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()), SMTO_ABORTIFHUNG,
-                             kSendTimeoutMs, &result))
-        throw DriverError("cannot set the text of " + ComponentName(window));
+    CheckCall(SendMessageTimeoutW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()), SMTO_ABORTIFHUNG,
+                                  kSendTimeoutMs, &result),
+              [&] { return "cannot set the text of " + ComponentName(window); });
 }
 
 void ClickButton(HWND button) { Post(button, BM_CLICK, 0, 0); }
@@ -194,6 +201,13 @@ void InvokeMenuItem(HWND form, const AnsiString& itemName) {
     const auto command = static_cast<WORD>(reinterpret_cast<UINT_PTR>(GetPropW(form, ToWide(itemName).c_str())));
     if (!command) throw DriverError("no menu item " + itemName + " in " + ComponentName(form));
     Post(form, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+}
+
+void AwaitIdle(HWND window, DWORD timeoutMs) {
+    const AnsiString name = ComponentName(window);  // gone with the window
+    DWORD_PTR result      = 0;
+    CheckCall(SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &result),
+              [&] { return "no answer from the thread of " + name; });
 }
 
 bool WaitForText(HWND window, const AnsiString& text, DWORD timeoutMs) {
@@ -240,14 +254,14 @@ void PressDialogButton(const MessageBoxView& box, int buttonId) {
 
 TrainerProcess::TrainerProcess(const AnsiString& programFolder, const AnsiString& programFile) {
     const std::wstring exe = ToWide(programFolder + programFile);
-    if (!CopyFileW(ToWide(DriverFolder() + programFile).c_str(), exe.c_str(), FALSE))
-        throw DriverError("cannot copy " + programFile + " into " + programFolder);
+    CheckCall(CopyFileW(ToWide(OwnProgramFolder() + programFile).c_str(), exe.c_str(), FALSE),
+              [&] { return "cannot copy " + programFile + " into " + programFolder; });
     std::wstring commandLine = L"\"" + exe + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
-    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        ToWide(programFolder).c_str(), &startup, &info_))
-        throw DriverError("cannot start " + programFolder + programFile);
+    CheckCall(CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             ToWide(programFolder).c_str(), &startup, &info_),
+              [&] { return "cannot start " + programFolder + programFile; });
 }
 
 TrainerProcess::~TrainerProcess() {

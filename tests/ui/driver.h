@@ -25,6 +25,13 @@ public:
     explicit DriverError(const AnsiString& message);
 };
 
+// Throws a DriverError for the step that the system refused, with the system's
+// reason for the error code.
+[[noreturn]] void FailStep(const AnsiString& step, DWORD error);
+// Returns when the call succeeded; otherwise throws with the reason of the
+// thread's last error, read before the step's text is made.
+void CheckCall(bool succeeded, const std::function<AnsiString()>& step);
+
 // Polls the condition until it holds; false when the time runs out.
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kWaitMs);
 
@@ -41,6 +48,10 @@ void TypeChars(HWND window, const AnsiString& text);
 void PressEnter(HWND window);
 // Posts the command of the form's menu item; a disabled item ignores it.
 void InvokeMenuItem(HWND form, const AnsiString& itemName);
+// Returns once the window's thread asks for messages again: the handler it runs
+// now has returned or lets messages run. Throws when the window is gone or its
+// thread does not answer in time.
+void AwaitIdle(HWND window, DWORD timeoutMs = kWaitMs);
 // Polls the window's text until it reads so; false when the time runs out.
 bool WaitForText(HWND window, const AnsiString& text, DWORD timeoutMs = kWaitMs);
 // The items of a combo box's list, in list order.

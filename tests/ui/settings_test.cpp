@@ -131,7 +131,8 @@ TEST_F(SettingsTest, RegistrarButtonWithoutTheRegistrarKeepsTheProgramRunning) {
     HWND settings   = OpenSettings(trainer, mainWindow);
     ClickButton(Control(settings, "Button3"));
     trainer.AcceptMessageBox("Нет файла: " + folder_.File("Grenvo.exe"));
-    EXPECT_FALSE(trainer.WaitForExit(500));
+    AwaitIdle(settings);  // the click's handler has returned
+    EXPECT_FALSE(trainer.WaitForExit(0));
     EXPECT_TRUE(IsWindowVisible(settings));
     CloseAndExpectCleanExit(trainer, mainWindow);
 }

@@ -269,6 +269,19 @@ TEST_F(FindFilesTest, RelativeFolderWithDescentListsEveryFile) {
     }
 }
 
+// The build makes "tests\folder-link" beside the test programs' folder,
+// holding "folder\in.vorkel" and "link", a link to "folder" (tests/CMakeLists.txt).
+TEST_F(FindFilesTest, DescentDoesNotFollowAFolderLink) {
+    const AnsiString programs = StripTrailingBackslashes(OwnProgramFolder());
+    const AnsiString fixture  = programs.substr(0, programs.rfind('\\') + 1) + "tests\\folder-link\\";
+    const DWORD link          = GetFileAttributesW(ToWide(fixture + "link").c_str());
+    ASSERT_NE(link, INVALID_FILE_ATTRIBUTES) << fixture;
+    ASSERT_TRUE(link & FILE_ATTRIBUTE_REPARSE_POINT) << "no folder link in " << fixture;
+    std::vector<AnsiString> list;
+    FindFilesByMask("*.vorkel", fixture, true, list);
+    EXPECT_EQ(list, std::vector<AnsiString>{fixture + "folder\\in.vorkel"});
+}
+
 TEST_F(FindFilesTest, IllFormedMaskRaisesTheMaskError) {
     std::vector<AnsiString> list;
     EXPECT_THROW(FindFilesByMask("*.[vorkel", temp_.Path(), false, list), EMaskException);

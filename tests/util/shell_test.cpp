@@ -18,12 +18,6 @@ using Microsoft::WRL::ComPtr;
 const wchar_t kShellFoldersKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 const wchar_t kDesktopValue[]    = L"Desktop";
 
-AnsiString TestProgramFolder() {
-    wchar_t path[MAX_PATH];
-    const std::wstring file(path, GetModuleFileNameW(nullptr, path, MAX_PATH));
-    return FromWide(file.substr(0, file.find_last_of(L'\\') + 1));
-}
-
 void MakeFolder(const AnsiString& path) { ASSERT_TRUE(CreateDirectoryW(ToWide(path).c_str(), nullptr)) << path; }
 
 // COM on the test's thread, as the application initialises it on its window thread.
@@ -188,7 +182,7 @@ protected:
     void SetUp() override {
         MakeFolder(programFolder_);
         ASSERT_TRUE(
-            CopyFileW(ToWide(TestProgramFolder() + "exitcode_helper.exe").c_str(), ToWide(helper_).c_str(), FALSE))
+            CopyFileW(ToWide(OwnProgramFolder() + "exitcode_helper.exe").c_str(), ToWide(helper_).c_str(), FALSE))
             << "exitcode_helper.exe must lie beside the test program";
     }
 
@@ -251,7 +245,7 @@ TEST_F(RunProgramTest, FilesThatCannotBeStartedGiveFalse) {
 // ---- PickFolder ----
 
 // Three visible top-level windows of the test's thread: the dialog's owner, another one and one disabled
-// beforehand; and a hook that answers the folder dialog with one button, noting whether any of the windows
+// beforehand; and a spy that answers the folder dialog with one button, noting whether any of the windows
 // was enabled while it was open (the dialog itself disables only its owner).
 class PickFolderTest : public ::testing::Test {
 protected:
@@ -261,12 +255,8 @@ protected:
         disabled_ = CreateTopWindow();
         ASSERT_TRUE(owner_ && other_ && disabled_) << "the folder dialog tests need a display";
         EnableWindow(disabled_, FALSE);
-        current_ = this;
-        hook_    = SetWindowsHookExW(WH_CBT, Hook, nullptr, GetCurrentThreadId());
     }
     void TearDown() override {
-        UnhookWindowsHookEx(hook_);
-        current_ = nullptr;
         DestroyWindow(owner_);
         DestroyWindow(other_);
         DestroyWindow(disabled_);
@@ -275,14 +265,6 @@ protected:
     static HWND CreateTopWindow() {
         return CreateWindowExW(0, L"STATIC", L"shell test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
                                nullptr, GetModuleHandleW(nullptr), nullptr);
-    }
-
-    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
-        const auto window     = reinterpret_cast<HWND>(wParam);
-        wchar_t className[16] = {};
-        if (code == HCBT_ACTIVATE && GetClassNameW(window, className, 16) && lstrcmpW(className, L"#32770") == 0)
-            current_->AnswerDialog(window);
-        return CallNextHookEx(nullptr, code, wParam, lParam);
     }
 
     void AnswerDialog(HWND dialog) {
@@ -300,15 +282,16 @@ protected:
         EXPECT_FALSE(IsWindowEnabled(disabled_));
     }
 
-    static inline PickFolderTest* current_ = nullptr;
     ComApartment com_;
     HWND owner_            = nullptr;
     HWND other_            = nullptr;
     HWND disabled_         = nullptr;
-    HHOOK hook_            = nullptr;
     int answer_            = IDCANCEL;
     int dialogs_           = 0;
     bool enabledWhileOpen_ = true;
+    DialogSpy spy_{[this](DialogSpy::Moment moment, HWND dialog) {
+        if (moment == DialogSpy::Moment::Activated) AnswerDialog(dialog);
+    }};
 };
 
 TEST_F(PickFolderTest, CancelLeavesTheFolderAndEnablesTheWindowsAgain) {
