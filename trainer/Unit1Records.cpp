@@ -77,9 +77,7 @@ std::vector<Record> ReadWholeRecords(const AnsiString& path) {
     RecordFile file(sizeof(Record));
     file.Assign(path);
     file.Reset(IoChecks::On);
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.Handle(), &size)) throw EInOutError(static_cast<int>(GetLastError()));
-    std::vector<Record> records(static_cast<size_t>(size.QuadPart / static_cast<LONGLONG>(sizeof(Record))));
+    std::vector<Record> records(static_cast<size_t>(file.FileSize(IoChecks::On)));
     uint32_t done = 0;
     if (!records.empty()) file.BlockRead(records.data(), static_cast<uint32_t>(records.size()), done, IoChecks::On);
     records.resize(done);
@@ -180,9 +178,7 @@ constexpr uint32_t kEntriesPerBlock = 1024;
 // file and the copy in one pass; a partial entry at the table's end is
 // dropped. No buffer of the whole table.
 void CopyTableWithEntry(RecordFile& source, const RecordsEntry& entry, RecordFile& work, RewriteCopy& copy) {
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(source.Handle(), &size)) throw EInOutError(static_cast<int>(GetLastError()));
-    auto left = static_cast<uint64_t>(size.QuadPart) / sizeof(RecordsEntry);
+    uint64_t left = source.FileSize(IoChecks::On);
     std::vector<RecordsEntry> block(std::min<uint64_t>(left, kEntriesPerBlock));
     auto writeBoth = [&](const RecordsEntry* entries, uint32_t count) {
         WriteEntries(work, entries, count);

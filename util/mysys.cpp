@@ -43,22 +43,6 @@ AnsiString FullPathOf(const AnsiString& name) {
 
 // ---- FindFilesByMask ----
 
-// Closes a directory listing however the listing ends.
-class DirectoryListing {
-public:
-    explicit DirectoryListing(WIN32_FIND_DATAW& entry) : handle_(FindFirstFileW(L"*.*", &entry)) {}
-    ~DirectoryListing() {
-        if (Opened()) FindClose(handle_);
-    }
-    DirectoryListing(const DirectoryListing&)            = delete;
-    DirectoryListing& operator=(const DirectoryListing&) = delete;
-    bool Opened() const { return handle_ != INVALID_HANDLE_VALUE; }
-    bool Next(WIN32_FIND_DATAW& entry) { return FindNextFileW(handle_, &entry); }
-
-private:
-    HANDLE handle_;
-};
-
 // Changing back to a folder already entered once must not fail: a failure is an I/O error.
 void ReturnToFolder(const AnsiString& folder) {
     if (!SetCurrentDirectoryW(ToWide(folder).c_str())) throw EInOutError(static_cast<int>(GetLastError()));
@@ -66,16 +50,15 @@ void ReturnToFolder(const AnsiString& folder) {
 
 bool IsDotEntry(const AnsiString& name) { return name == "." || name == ".."; }
 
-void TakeEntry(const WIN32_FIND_DATAW& entry, const AnsiString& mask, const AnsiString& folder, bool recurse,
+void TakeEntry(const FolderEntry& entry, const AnsiString& mask, const AnsiString& folder, bool recurse,
                std::vector<AnsiString>& list) {
-    const AnsiString name = FromWide(entry.cFileName);
-    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        if (mask == "*.*" || MatchesMask(name, mask)) list.push_back(FullPathOf(name));
+    if (!entry.folder) {
+        if (mask == "*.*" || MatchesMask(entry.name, mask)) list.push_back(FullPathOf(entry.name));
         return;
     }
     // Folder links are not followed, so a descent cannot loop.
-    if (!recurse || IsDotEntry(name) || (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) return;
-    FindFilesByMask(mask, FullPathOf(name), recurse, list);
+    if (!recurse || IsDotEntry(entry.name) || entry.link) return;
+    FindFilesByMask(mask, FullPathOf(entry.name), recurse, list);
     ReturnToFolder(folder);
 }
 
@@ -159,12 +142,7 @@ void FindFilesByMask(const AnsiString& mask, const AnsiString& folder, bool recu
     // The full path: a relative one would be read against the subfolder after a descent.
     const AnsiString here = FullPathOf(EndedWithBackslash(folder));
     if (!SetCurrentDirectoryW(ToWide(here).c_str())) return;
-    WIN32_FIND_DATAW entry;
-    DirectoryListing listing(entry);
-    if (!listing.Opened()) return;
-    do {
-        TakeEntry(entry, mask, here, recurse, list);
-    } while (listing.Next(entry));
+    for (const FolderEntry& entry : ListFolder("*.*")) TakeEntry(entry, mask, here, recurse, list);
 }
 
 AnsiString FileNameStem(const AnsiString& path) {

@@ -138,6 +138,18 @@ bool RecordFile::Eof(IoChecks checks) {
     return taken / static_cast<LONGLONG>(recordSize_) >= size.QuadPart / static_cast<LONGLONG>(recordSize_);
 }
 
+uint64_t RecordFile::FileSize(IoChecks checks) {
+    LARGE_INTEGER size{};
+    if (!IsOpen()) {
+        Fail(kFileNotOpen, checks);
+    } else if (!GetFileSizeEx(handle_, &size)) {
+        Fail(LastWindowsError(), checks);
+    } else {
+        Succeed();
+    }
+    return static_cast<uint64_t>(size.QuadPart) / recordSize_;
+}
+
 bool RecordFile::Truncate(IoChecks checks) {
     if (!IsOpen()) return Fail(kFileNotOpen, checks);
     DropReadAhead();

@@ -51,6 +51,8 @@ public:
     bool Truncate(IoChecks checks);
     // Puts the written bytes on the disk (FlushFileBuffers).
     bool Flush(IoChecks checks);
+    // The number of whole records in the file; 0 on an error with the checks off.
+    uint64_t FileSize(IoChecks checks);
     // True at the end of the file; on an error (also a file not open) true with the checks off.
     bool Eof(IoChecks checks);
     bool Close(IoChecks checks);
@@ -126,6 +128,7 @@ int DeleteFileWaiting(const AnsiString& path);
 struct FolderEntry {
     AnsiString name;
     bool folder;
+    bool link;  // a reparse point, such as a folder link
     uint64_t lastWrite;
 };
 // The entries whose names fit the pattern (a folder and a name with

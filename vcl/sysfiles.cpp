@@ -49,8 +49,8 @@ std::vector<FolderEntry> ListFolder(const AnsiString& pattern) {
     if (search == INVALID_HANDLE_VALUE) return entries;
     do {
         const ULARGE_INTEGER written{{found.ftLastWriteTime.dwLowDateTime, found.ftLastWriteTime.dwHighDateTime}};
-        entries.push_back(
-            {FromWide(found.cFileName), (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0, written.QuadPart});
+        entries.push_back({FromWide(found.cFileName), (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+                           (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0, written.QuadPart});
     } while (FindNextFileW(search, &found));
     FindClose(search);
     return entries;
