@@ -87,6 +87,8 @@ TEST_F(RecordsFileTest, AppendAfterAKilledWriterOrABackupKeepsEveryEntry) {
          }},
         {"a copy longer than the table", [&] { WriteWholeFile(RecordsNewFile(), AnsiString(5000, 'x')); }},
         {"a work file alone", [&] { WriteWholeFile(work, AnsiString(5000, 'x')); }},
+        {"a table that is a second name of a backup",
+         [&] { ASSERT_TRUE(CreateHardLinkW(ToWide(backup).c_str(), ToWide(RecordsFile()).c_str(), nullptr)); }},
         {"a copy that is a second name of a backup",
          [&] {
              WriteWholeFile(RecordsNewFile(), BytesOf({first_, first_}));
@@ -336,6 +338,43 @@ private:
     bool started_ = false;
     PROCESS_INFORMATION info_{};
 };
+
+// A trainer killed at any moment of its appends leaves a whole table: the
+// earlier entries byte for byte, then its own in order, no partial one; the
+// next append puts right what it left.
+TEST_F(RecordsFileTest, AppendsKilledAtAnyMomentLeaveAWholeTable) {
+    constexpr int kEarlier = 200, kAppends = 400;
+    std::vector<RecordsEntry> earlier;
+    for (int i = 0; i < kEarlier; ++i) earlier.push_back(MakeEntry({.Nick = "old" + IntToStr(i), .Score = i}));
+    std::mt19937 random(GetTickCount());
+    int cutShort = 0;
+    for (int run = 0; run < 8; ++run) {
+        WriteTable(earlier);
+        const DWORD delay = std::uniform_int_distribution<DWORD>(50, 400)(random);
+        SCOPED_TRACE("killed after " + IntToStr(static_cast<int32_t>(delay)) + " ms");
+        {
+            HelperProcess helper("append", folder_.Path(), "killed " + IntToStr(kAppends));
+            ASSERT_TRUE(helper.Started());
+            Sleep(delay);
+            if (helper.Running()) ++cutShort;
+        }
+        const AnsiString table = ReadWholeFile(RecordsFile());
+        ASSERT_EQ(0u, table.size() % sizeof(RecordsEntry));
+        ASSERT_GE(table.size(), kEarlier * sizeof(RecordsEntry));
+        EXPECT_EQ(BytesOf(earlier), table.substr(0, kEarlier * sizeof(RecordsEntry)));
+        int32_t expected = 1;
+        for (size_t at = kEarlier * sizeof(RecordsEntry); at < table.size(); at += sizeof(RecordsEntry), ++expected) {
+            RecordsEntry entry;
+            std::memcpy(&entry, table.data() + at, sizeof entry);
+            ASSERT_EQ(expected, entry.Score) << "entry " << at / sizeof(RecordsEntry);
+        }
+        EXPECT_EQ("", FailureMessage([&] { AppendRecordsEntry(second_); }));
+        EXPECT_EQ(table + BytesOf({second_}), ReadWholeFile(RecordsFile()));
+        EXPECT_EQ(ReadWholeFile(RecordsFile()), ReadWholeFile(RecordsNewFile()));
+        EXPECT_EQ((std::set<AnsiString>{"20record.config", "20record.new", "20record.lock"}), FilesOf(folder_));
+    }
+    EXPECT_GT(cutShort, 0) << "no run was cut short";
+}
 
 // Several processes append at once through the trainer's routine: every
 // earlier entry stays byte for byte, every new one lands exactly once.
