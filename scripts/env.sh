@@ -64,10 +64,25 @@ stop_wine() {
     wineserver -k 2>/dev/null || true
 }
 
+# Compiler jobs: CMAKE_BUILD_PARALLEL_LEVEL when set; otherwise one per core,
+# but no more than the free memory holds (a test source takes up to 600 MB).
+build_jobs() {
+    if [ -n "${CMAKE_BUILD_PARALLEL_LEVEL:-}" ]; then
+        echo "$CMAKE_BUILD_PARALLEL_LEVEL"
+        return
+    fi
+    local free_mb by_memory cores
+    free_mb=$(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo)
+    by_memory=$((free_mb / 768))
+    cores=$(nproc)
+    [ "$by_memory" -lt 1 ] && by_memory=1
+    echo $((by_memory < cores ? by_memory : cores))
+}
+
 configure_and_build() {
     cmake -S "$ROOT" -B "$BUILD" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake" \
         -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build "$BUILD" -j"$(nproc)" "$@"
+    cmake --build "$BUILD" -j"$(build_jobs)" "$@"
 }
 
 XVFB_PID=""

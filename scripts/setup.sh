@@ -82,7 +82,7 @@ build_libjpeg() {
     cmake -S "$src" -B "$DEPS/libjpeg-build" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DENABLE_SHARED=OFF -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF \
         -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
-    cmake --build "$DEPS/libjpeg-build" -j"$(nproc)" >/dev/null
+    cmake --build "$DEPS/libjpeg-build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
     cmake --install "$DEPS/libjpeg-build" >/dev/null
 }
 
