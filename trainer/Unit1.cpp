@@ -193,8 +193,8 @@ void TForm1::FormCreate(TObject*) {
     SoundMuted.SetByDevice(NoSound, true);
     RangeBound = 20;
     RangeText  = "20";
+    RemoveProfileLeftovers();  // before the conversion, whose failure ends start-up
     ConvertOldTables();
-    RemoveProfileLeftovers();
 }
 
 TDeviceFlag& TDeviceFlag::operator=(bool value) {

@@ -42,8 +42,8 @@ bool PasswordAccepted(const AnsiString& storedDigest, const AnsiString& typedPas
 namespace {
 
 // Work files of profile saves are "~vk" and up to four hex digits, ".tmp".
-constexpr wchar_t kWorkFilePrefix[] = L"~vk";
-constexpr char kWorkFilePattern[]   = "~vk*.tmp";
+constexpr char kWorkFilePrefix[]  = "~vk";
+constexpr char kWorkFilePattern[] = "~vk*.tmp";
 // One that has not been written for this long is a killed save's, never one in flight.
 constexpr uint64_t kLeftoverAge = 60ull * 10000000;  // a minute in 100 ns
 
@@ -53,23 +53,16 @@ bool IsWorkFileName(const AnsiString& name) {
            digits.find_first_not_of("0123456789ABCDEFabcdef") == AnsiString::npos;
 }
 
-// A new, empty work file in the user folder, such as "~vk1a2b.tmp". The system
-// makes it only in a folder short enough for any profile's name.
-AnsiString NewWorkFile() {
-    wchar_t path[MAX_PATH];
-    const std::wstring folder = UserFolder.empty() ? L"." : ToWide(UserFolder);
-    if (!GetTempFileNameW(folder.c_str(), kWorkFilePrefix, 0, path)) return {};
-    return FromWide(path);
-}
+// A new, empty work file in the user folder, such as "~vk1a2b.tmp"; made only
+// in a folder short enough for any profile's name.
+AnsiString NewWorkFile() { return NewTempFile(UserFolder.empty() ? "." : UserFolder, kWorkFilePrefix); }
 
 [[noreturn]] void FailProfile(bool recordUnwritten, int code) { throw EProfileWriteError(recordUnwritten, code); }
 
 }  // namespace
 
 void RemoveProfileLeftovers() {
-    FILETIME now;
-    GetSystemTimeAsFileTime(&now);
-    const uint64_t stale = ULARGE_INTEGER{{now.dwLowDateTime, now.dwHighDateTime}}.QuadPart - kLeftoverAge;
+    const uint64_t stale = FileTimeNow() - kLeftoverAge;
     for (const FolderEntry& entry : ListFolder(UserFolder + kWorkFilePattern)) {
         // A save in flight holds its file alone, so the delete leaves it.
         if (!entry.folder && IsWorkFileName(entry.name) && entry.lastWrite < stale)
@@ -81,8 +74,7 @@ AnsiString ProfileFileOnDisk(const AnsiString& nick) {
     const AnsiString path                = ProfileFile(nick);
     const std::vector<FolderEntry> found = ListFolder(path);
     if (found.empty()) return path;
-    const std::wstring name = ToWide(found.front().name), expected = ToWide(nick + ".vorkel");
-    if (CompareStringOrdinal(name.c_str(), -1, expected.c_str(), -1, TRUE) != CSTR_EQUAL) return path;
+    if (!SameFileName(found.front().name, nick + ".vorkel")) return path;
     return UserFolder + found.front().name;
 }
 
@@ -97,7 +89,7 @@ ProfileRead ReadProfile(const AnsiString& nick, UserProfile& profile) {
     UserProfile read;
     const bool whole = file.Read(&read, IoChecks::Off);
     file.Close(IoChecks::Off);
-    if (!whole) return ProfileRead::Damaged;
+    if (!whole || !read.Digest.LengthFits()) return ProfileRead::Damaged;
     profile = read;
     return ProfileRead::Read;
 }
@@ -121,24 +113,14 @@ bool ReadProfileOrSay(const AnsiString& nick, UserProfile& profile, const AnsiSt
 void WriteProfile(const AnsiString& nick, const UserProfile& profile) {
     if (nick.empty() || NickNamesDevice(nick)) FailProfile(false, ERROR_INVALID_NAME);
     RemoveProfileLeftovers();
-    const AnsiString work = NewWorkFile();
-    if (work.empty()) FailProfile(false, static_cast<int>(GetLastError()));
-    RecordFile file(sizeof(UserProfile));
-    file.Assign(work);
-    if (!file.OpenAlone(IoChecks::Off)) {
-        DeleteFileForce(work);
-        FailProfile(false, file.LastError());
-    }
-    if (!file.Write(&profile, IoChecks::Off) || !file.Flush(IoChecks::Off)) {
-        const int error = file.LastError();
-        file.Close(IoChecks::Off);
-        DeleteFileForce(work);
-        FailProfile(true, error);
-    }
-    file.Close(IoChecks::Off);
-    if (const int error = MoveFileOver(work, ProfileFileOnDisk(nick))) {
-        DeleteFileForce(work);
-        FailProfile(false, error);
+    try {
+        WriteFileCrashSafe(ProfileFileOnDisk(nick), NewWorkFile(), sizeof(UserProfile), [&](RecordFile& file) {
+            if (!file.Write(&profile, IoChecks::Off)) FailProfile(true, file.LastError());
+        });
+    } catch (const EProfileWriteError&) {
+        throw;
+    } catch (const EInOutError& error) {
+        FailProfile(false, error.ErrorCode);
     }
 }
 

@@ -23,7 +23,8 @@ bool PasswordAccepted(const AnsiString& storedDigest, const AnsiString& typedPas
 
 // Reads the first record of the nick's profile into the buffer, which stays as
 // it was unless the read succeeds; shows notOpened, or that the profile is
-// damaged (shorter than one record, or unreadable). True when read.
+// damaged (shorter than one record, unreadable, or with a digest length past
+// its field). True when read.
 bool ReadProfileOrSay(const AnsiString& nick, UserProfile& profile, const AnsiString& notOpened);
 
 // A profile that could not be written: an I/O error with the Windows code.

@@ -33,6 +33,6 @@ void ResetRecordsTable();
 // entries are merged exactly once, also when the conversion is cut short at
 // any step: the next writer of the table finishes it. Throws EInOutError.
 void ConvertOldRecords(const AnsiString& folder, const AnsiString& fileName);
-// Converts every older table of the user folder, and finishes the merges
-// that a trainer ended during its conversion left.
+// Finishes the merges that a trainer ended during its conversion left, then
+// converts every older table of the user folder.
 void ConvertOldTables();

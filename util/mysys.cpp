@@ -93,7 +93,7 @@ bool CopyBlocks(RecordFile& source, RecordFile& target) {
 void AbortCopy(RecordFile& source, RecordFile& target, const AnsiString& targetPath) {
     target.Close(IoChecks::Off);
     source.Close(IoChecks::Off);
-    DeleteFileW(ToWide(targetPath).c_str());
+    DeleteFileForce(targetPath);
 }
 
 // The time truncated to the even second of the file-date form, taken on the local time.
@@ -154,7 +154,10 @@ AnsiString FileNameStem(const AnsiString& path) {
 void DeleteFileForce(const AnsiString& file) {
     if (!FileExists(file)) return;
     ClearAttributes(file);
-    DeleteFileW(ToWide(file).c_str());
+    try {
+        EraseFile(file, FileWait::None);
+    } catch (const EInOutError&) {
+    }
 }
 
 bool CopyFileKeepDate(const AnsiString& source, const AnsiString& target) {

@@ -35,7 +35,9 @@ void FindFilesByMask(const AnsiString& mask, const AnsiString& folder, bool recu
 // The file name without folder and extension.
 AnsiString FileNameStem(const AnsiString& path);
 
-// Deletes the file whatever its attributes; reports nothing.
+// Deletes the file whatever its attributes (EraseFile, without waiting); reports
+// nothing. Unless the deletion failed the name is gone afterwards, also while
+// another program holds the file sharing its deletion.
 void DeleteFileForce(const AnsiString& file);
 
 // Copies the source over the target in blocks and gives the target the

@@ -31,6 +31,53 @@ const AnsiString& MarkedReadOnly(const AnsiString& path) {
 
 ReadOnlyFile::ReadOnlyFile(const AnsiString& path) : HeldFile(MarkedReadOnly(path), FILE_SHARE_READ) {}
 
+namespace {
+
+// Starts chattr with the flag on the file's Unix path. Wine cannot wait for a
+// Unix program, so the caller waits for its effect.
+void StartChattr(const char* flag, const AnsiString& path) {
+    using UnixName = char*(CDECL*)(const wchar_t*);
+    // Wine's own export; through void* since its type is not FARPROC's.
+    const auto unixName = reinterpret_cast<UnixName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    char* name = unixName ? unixName(ToWide(path).c_str()) : nullptr;
+    if (!name) return;
+    std::wstring command = L"/usr/bin/chattr " + ToWide(flag) + L" \"" + ToWide(name) + L"\"";
+    HeapFree(GetProcessHeap(), 0, name);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
+
+// Polls until the file is marked or not, for up to ten seconds.
+void AwaitMark(const ImmutableFile& file, bool marked) {
+    for (const ULONGLONG end = GetTickCount64() + 10000; file.Marked() != marked && GetTickCount64() < end;) Sleep(5);
+}
+
+}  // namespace
+
+ImmutableFile::ImmutableFile(const AnsiString& path) : path_(path) {
+    StartChattr("+i", path_);
+    AwaitMark(*this, true);
+}
+
+ImmutableFile::~ImmutableFile() {
+    StartChattr("-i", path_);
+    AwaitMark(*this, false);
+}
+
+bool ImmutableFile::Marked() const {
+    HANDLE file = CreateFileW(ToWide(path_).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_ACCESS_DENIED;
+    CloseHandle(file);
+    return false;
+}
+
 void SetLastWriteAgo(const AnsiString& path, unsigned seconds) {
     HANDLE file = CreateFileW(ToWide(path).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     FILETIME now;

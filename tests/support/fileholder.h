@@ -34,5 +34,23 @@ public:
     explicit ReadOnlyFile(const AnsiString& path);
 };
 
+// A file that can be neither renamed nor deleted, as some files on shares are:
+// the file system's immutable mark (chattr +i, which needs root). The mark
+// goes again with the object, however the test ends. Wine's DeleteFileW
+// reports success for such a file and leaves its name.
+class ImmutableFile {
+public:
+    explicit ImmutableFile(const AnsiString& path);
+    ~ImmutableFile();
+    ImmutableFile(const ImmutableFile&)            = delete;
+    ImmutableFile& operator=(const ImmutableFile&) = delete;
+
+    // True when the mark took: the file refuses to be opened for writing.
+    bool Marked() const;
+
+private:
+    AnsiString path_;
+};
+
 // Makes the file look last written that many seconds ago.
 void SetLastWriteAgo(const AnsiString& path, unsigned seconds);
