@@ -308,8 +308,8 @@ MessageBoxView TrainerProcess::WaitForMessageBox(DWORD timeoutMs) const {
     return {box, Caption(box), text ? ReadText(text) : AnsiString()};
 }
 
-void TrainerProcess::AcceptMessageBox(const AnsiString& expectedText) const {
-    const MessageBoxView box = WaitForMessageBox();
+void TrainerProcess::AcceptMessageBox(const AnsiString& expectedText, DWORD timeoutMs) const {
+    const MessageBoxView box = WaitForMessageBox(timeoutMs);
     EXPECT_EQ(box.caption, "Tallen");
     EXPECT_EQ(box.text, expectedText);
     PressDialogButton(box, IDOK);
