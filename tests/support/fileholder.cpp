@@ -1,5 +1,7 @@
 #include "support/fileholder.h"
 
+#include <gtest/gtest.h>
+
 HeldFile::HeldFile(const AnsiString& path, DWORD share)
     : handle_(CreateFileW(ToWide(path).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr)) {}
 
@@ -76,6 +78,18 @@ bool ImmutableFile::Marked() const {
     if (file == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_ACCESS_DENIED;
     CloseHandle(file);
     return false;
+}
+
+std::shared_ptr<void> KeptHeld(const AnsiString& path, DWORD share) {
+    auto holder = std::make_shared<HeldFile>(path, share);
+    if (!holder->Holds()) ADD_FAILURE() << "cannot hold " << path;
+    return holder;
+}
+
+std::shared_ptr<void> KeptImmutable(const AnsiString& path) {
+    auto immutable = std::make_shared<ImmutableFile>(path);
+    if (!immutable->Marked()) ADD_FAILURE() << "cannot mark " << path << " immutable";
+    return immutable;
 }
 
 void SetLastWriteAgo(const AnsiString& path, unsigned seconds) {

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <thread>
 
 #include "vcl/sysutils.h"
@@ -51,6 +52,12 @@ public:
 private:
     AnsiString path_;
 };
+
+// Keep the file from going for as long as the result lives, for tables of
+// cases: held by another program with the given sharing, or marked immutable.
+// One that does not take fails the test.
+std::shared_ptr<void> KeptHeld(const AnsiString& path, DWORD share);
+std::shared_ptr<void> KeptImmutable(const AnsiString& path);
 
 // Makes the file look last written that many seconds ago.
 void SetLastWriteAgo(const AnsiString& path, unsigned seconds);

@@ -257,24 +257,12 @@ TEST_F(RecordsFileTest, LeftOverMergingNeverLetsAWorkFileReplaceTheTable) {
     const AnsiString merging = folder_.File("20record.merging"), work = folder_.File("20record.tmp");
     struct Case {
         const char* name;
-        std::function<std::shared_ptr<void>()> hold;
+        std::function<std::shared_ptr<void>()> hinder;
         bool appended;
     };
     const Case cases[] = {
-        {"held sharing its deletion",
-         [&] {
-             auto holder = std::make_shared<HeldFile>(merging, kShareAll);
-             EXPECT_TRUE(holder->Holds());
-             return holder;
-         },
-         true},
-        {"immutable",
-         [&] {
-             auto immutable = std::make_shared<ImmutableFile>(merging);
-             EXPECT_TRUE(immutable->Marked());
-             return immutable;
-         },
-         false},
+        {"held sharing its deletion", [&] { return KeptHeld(merging, kShareAll); }, true},
+        {"immutable", [&] { return KeptImmutable(merging); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -282,7 +270,7 @@ TEST_F(RecordsFileTest, LeftOverMergingNeverLetsAWorkFileReplaceTheTable) {
         WriteWholeFile(merging, "older");
         WriteWholeFile(work, BytesOf({second_}) + "partial");
         {
-            const auto hindrance  = c.hold();
+            const auto hindrance = c.hinder();
             const AnsiString told = FailureMessage([&] { AppendRecordsEntry(second_); });
             if (c.appended) {
                 EXPECT_EQ("", told);

@@ -205,18 +205,8 @@ TEST_F(ServiceTest, DeleteThatLeavesTheFileSaysSo) {
         std::function<std::shared_ptr<void>()> hinder;
     };
     const Case cases[] = {
-        {"held without sharing its deletion",
-         [&] {
-             auto holder = std::make_shared<HeldFile>(profile, FILE_SHARE_READ | FILE_SHARE_WRITE);
-             EXPECT_TRUE(holder->Holds());
-             return holder;
-         }},
-        {"immutable",
-         [&] {
-             auto immutable = std::make_shared<ImmutableFile>(profile);
-             EXPECT_TRUE(immutable->Marked());
-             return immutable;
-         }},
+        {"held without sharing its deletion", [&] { return KeptHeld(profile, FILE_SHARE_READ | FILE_SHARE_WRITE); }},
+        {"immutable", [&] { return KeptImmutable(profile); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -338,16 +328,12 @@ TEST_F(ServiceTest, RecordsResetThatCannotDeleteTheTableSaysSo) {
         {"a reader",
          [&] {
              WriteWholeFile(table, "x");
-             auto reader = std::make_shared<HeldFile>(table, FILE_SHARE_READ | FILE_SHARE_WRITE);
-             EXPECT_TRUE(reader->Holds());
-             return reader;
+             return KeptHeld(table, FILE_SHARE_READ | FILE_SHARE_WRITE);
          }},
         {"immutable",
          [&] {
              WriteWholeFile(table, "x");
-             auto immutable = std::make_shared<ImmutableFile>(table);
-             EXPECT_TRUE(immutable->Marked());
-             return immutable;
+             return KeptImmutable(table);
          }},
         {"a folder in its place",
          [&] {

@@ -117,19 +117,11 @@ TEST_F(FileWaitTest, EraseTellsAFileThatDoesNotGo) {
         int error;
     };
     const Case cases[] = {
-        {"immutable",
-         [&] {
-             auto immutable = std::make_shared<ImmutableFile>(file_);
-             EXPECT_TRUE(immutable->Marked());
-             return immutable;
-         },
-         ERROR_ACCESS_DENIED},
+        {"immutable", [&] { return KeptImmutable(file_); }, ERROR_ACCESS_DENIED},
         {"held without sharing its deletion",
          [&] {
-             FileWaitMs  = 200;
-             auto holder = std::make_shared<HeldFile>(file_, FILE_SHARE_READ | FILE_SHARE_WRITE);
-             EXPECT_TRUE(holder->Holds());
-             return holder;
+             FileWaitMs = 200;
+             return KeptHeld(file_, FILE_SHARE_READ | FILE_SHARE_WRITE);
          },
          ERROR_SHARING_VIOLATION},
     };
