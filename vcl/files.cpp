@@ -220,9 +220,9 @@ namespace {
 
 // What a writer changes in a file: whether it is there, its size and its last write.
 struct FileState {
-    bool exists        = false;
-    uint64_t size      = 0;
-    uint64_t lastWrite = 0;
+    bool exists                             = false;
+    uint64_t size                           = 0;
+    uint64_t lastWrite                      = 0;
     bool operator==(const FileState&) const = default;
 };
 
@@ -232,9 +232,10 @@ std::vector<FileState> StatesOf(const std::vector<AnsiString>& paths) {
         WIN32_FILE_ATTRIBUTE_DATA data{};
         FileState state;
         if (GetFileAttributesExW(ToWide(path).c_str(), GetFileExInfoStandard, &data)) {
-            state.exists    = true;
-            state.size      = ULARGE_INTEGER{{data.nFileSizeLow, data.nFileSizeHigh}}.QuadPart;
-            state.lastWrite = ULARGE_INTEGER{{data.ftLastWriteTime.dwLowDateTime, data.ftLastWriteTime.dwHighDateTime}}.QuadPart;
+            state.exists = true;
+            state.size   = ULARGE_INTEGER{{data.nFileSizeLow, data.nFileSizeHigh}}.QuadPart;
+            state.lastWrite =
+                ULARGE_INTEGER{{data.ftLastWriteTime.dwLowDateTime, data.ftLastWriteTime.dwHighDateTime}}.QuadPart;
         }
         states.push_back(state);
     }
@@ -344,7 +345,8 @@ void EraseOnce(const std::wstring& path) {
 
 void EraseFile(const AnsiString& path, FileWait wait) {
     const std::wstring wide = ToWide(path);
-    RetryWhileFileBusy({path}, [&] { EraseOnce(wide); }, {}, wait);
+    RetryWhileFileBusy(
+        {path}, [&] { EraseOnce(wide); }, {}, wait);
 }
 
 bool RecordFile::ResetWaiting(IoChecks checks) {

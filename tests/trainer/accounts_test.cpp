@@ -287,11 +287,10 @@ TEST_F(AccountWindowsTest, FailedLoginLeavesTheLoggedOutState) {
 
 // A profile shorter than one record, or whose digest length runs past its field.
 TEST_F(AccountWindowsTest, DamagedProfileIsNamedAtLoginAndLeftAsItIs) {
-    UserProfile overlong = MakeProfile("Петров", 0, 0, PasswordDigestText("x"));
-    overlong.Digest.length = 201;
-    const AnsiString damagedProfiles[] = {
-        AnsiString(0, '\x01'), AnsiString(100, '\x01'), AnsiString(467, '\x01'),
-        AnsiString(reinterpret_cast<const char*>(&overlong), sizeof overlong)};
+    UserProfile overlong               = MakeProfile("Петров", 0, 0, PasswordDigestText("x"));
+    overlong.Digest.length             = 201;
+    const AnsiString damagedProfiles[] = {AnsiString(0, '\x01'), AnsiString(100, '\x01'), AnsiString(467, '\x01'),
+                                          AnsiString(reinterpret_cast<const char*>(&overlong), sizeof overlong)};
     for (const AnsiString& damaged : damagedProfiles) {
         SCOPED_TRACE(damaged.size());
         WriteWholeFile(folder_.File("Short.vorkel"), damaged);

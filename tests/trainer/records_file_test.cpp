@@ -270,7 +270,7 @@ TEST_F(RecordsFileTest, LeftOverMergingNeverLetsAWorkFileReplaceTheTable) {
         WriteWholeFile(merging, "older");
         WriteWholeFile(work, BytesOf({second_}) + "partial");
         {
-            const auto hindrance = c.hinder();
+            const auto hindrance  = c.hinder();
             const AnsiString told = FailureMessage([&] { AppendRecordsEntry(second_); });
             if (c.appended) {
                 EXPECT_EQ("", told);

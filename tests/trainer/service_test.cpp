@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr char kChoose[] = "Выберите пользователя";
+constexpr char kChoose[]  = "Выберите пользователя";
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // The profile files' nicks as the file system lists them.
