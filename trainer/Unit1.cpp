@@ -164,12 +164,19 @@ void ReadScoringSettings(const AnsiString& text) {
     }
 }
 
+// The stored user folder as one full path, a relative one taken from the
+// program folder: the current directory moves with every file search.
+AnsiString StoredUserFolder(const std::wstring& stored) {
+    if (!FitsWindows1251(stored)) HaltOnUnusablePath(stored);
+    return WithTrailingBackslash(ExpandPath(FromWide(stored), ProgramFolder));
+}
+
 void ReadStoredSettings() {
     TRegistry registry(KEY_READ);
     registry.RootKey = HKEY_LOCAL_MACHINE;
     registry.OpenKey(SettingsKey, true);
     ReadScoringSettings(registry.ReadString("AdmConf"));
-    if (registry.ValueExists("PathUser")) UserFolder = WithTrailingBackslash(registry.ReadString("PathUser"));
+    if (registry.ValueExists("PathUser")) UserFolder = StoredUserFolder(registry.ReadWideString("PathUser"));
     if (registry.ValueExists("NoSound")) NoSound = registry.ReadInteger("NoSound") != 0;
     registry.CloseKey();
 }

@@ -126,7 +126,7 @@ private:
 };
 
 // Shared state of the trainer.
-extern AnsiString UserFolder;
+extern AnsiString UserFolder;  // a full path with one trailing backslash
 extern AnsiString CurrentNick;
 extern UserProfile CurrentProfile;
 extern int32_t BonusStreak;

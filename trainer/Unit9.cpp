@@ -94,6 +94,7 @@ void FillUserCombo() {
 }
 
 AnsiString SelectedNick() {
+    if (TypedTextRefused({{Form9->ComboBox1, "Выберите пользователя"}})) return {};
     const AnsiString text = Form9->ComboBox1->Text();
     AnsiString nick       = ListedNickOf(text);
     if (nick.empty()) nick = TrimText(FieldAt(1, text, '('));

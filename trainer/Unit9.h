@@ -49,5 +49,6 @@ bool ReadServiceProfile(const AnsiString& nick);
 bool WriteServiceProfile(const AnsiString& nick);
 // Lists every user as "nick (full name)".
 void FillUserCombo();
-// The nick that ComboBox1 names, or an empty text after asking the administrator to choose.
+// The nick that ComboBox1 names, or an empty text after asking the administrator
+// to choose (or refusing a text that Windows-1251 cannot hold).
 AnsiString SelectedNick();

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include "trainer/Unit5.h"
 #include "trainer_fixture.h"
@@ -257,6 +258,20 @@ TEST_F(SettingsWindowTest, CancelledFolderPickerEmptiesTheFolderBox) {
     EXPECT_EQ(boxes_.Boxes().size(), 1u) << "the folder dialog did not come";
     EXPECT_EQ(Form5->Edit8->Text(), "");
     EXPECT_TRUE(Form1->Enabled());
+}
+
+// The save refuses a folder that Windows-1251 cannot hold; the box shows it as it is, not as a look-alike.
+TEST_F(SettingsWindowTest, APickedFolderGoesIntoTheBoxAsItIs) {
+    const std::wstring picked = folder_.WideFile(L"caf\u00E9");
+    ASSERT_TRUE(CreateDirectoryW(picked.c_str(), nullptr));
+    Form1->ADM1Click(Form1->ADM1);
+    const DialogSpy selector([&picked](DialogSpy::Moment moment, HWND dialog) {
+        if (moment == DialogSpy::Moment::Activated)
+            SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(picked.c_str()));
+    });
+    SendMessageW(Form5->SpeedButton1->Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(boxes_.Boxes().size(), 1u) << "the folder dialog did not come";
+    EXPECT_EQ(Form5->Edit8->WideText(), picked);
 }
 
 struct RefusedSave {

@@ -203,9 +203,13 @@ TEST_F(StartupTest, UserFolderAndSoundSwitchFromTheRegistry) {
     EXPECT_TRUE(NoSound);
     EXPECT_TRUE(SoundMuted);
 
+    // Taken from the program folder, not from the current one, which every file search moves.
     WriteSetting("PathUser", "");
     Form1->FormCreate(Form1);
-    EXPECT_EQ("", UserFolder);
+    EXPECT_EQ(ProgramFolder, UserFolder);
+    WriteSetting("PathUser", "rel\\..\\users");
+    Form1->FormCreate(Form1);
+    EXPECT_EQ(ProgramFolder + "users\\", UserFolder);
 }
 
 TEST_F(StartupTest, WrongRegistryTypeEndsStartUpAtThatRead) {

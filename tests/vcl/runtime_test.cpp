@@ -97,6 +97,12 @@ TEST(TextTest, Windows1251RoundTripsThroughUtf16) {
     EXPECT_EQ(ToWide(""), L"");
 }
 
+// A letter Windows-1251 lacks is never turned into its look-alike: "Jose" would name another folder.
+TEST(TextTest, ALetterWindows1251LacksBecomesAQuestionMark) {
+    EXPECT_EQ(FromWide(L"Jos\u00E9"), "Jos?");
+    EXPECT_EQ(FromWide(L"\u00E1 \u0101 \uFF15 \u4E2D"), "? ? ? ?");  // á, ā, a full-width 5, 中
+}
+
 TEST(TextTest, FitsWindows1251OnlyWhenEveryCharacterIsHeldAsItIs) {
     for (const wchar_t* text : {L"", L"abc?", L"Таллен: ёЁ№€«»—", L"\u00A0"}) EXPECT_TRUE(FitsWindows1251(text));
     // An emoji, another script, a letter with only a look-alike (ā), a lone surrogate.
