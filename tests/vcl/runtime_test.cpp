@@ -89,6 +89,16 @@ TEST(TextTest, FormatIntAndErrors) {
     EXPECT_EQ(error.ErrorCode, 103);
 }
 
+TEST(TextTest, ErrorTextEndsWithOneFullStop) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"I/O error 103", "I/O error 103."},
+        {"Failed to set data for 'C:\\x\\Tallen.exe'", "Failed to set data for 'C:\\x\\Tallen.exe'."},
+        {"Done.", "Done."},
+        {"", ""},
+    };
+    for (const auto& [text, shown] : cases) EXPECT_EQ(WithFullStop(text), shown) << text;
+}
+
 TEST(TextTest, Windows1251RoundTripsThroughUtf16) {
     const AnsiString russian = "Таллен: ёЁ№";
     EXPECT_EQ(russian.size(), 11u);  // one byte per character
