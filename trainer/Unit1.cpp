@@ -2,10 +2,13 @@
 
 #include "trainer/Unit10.h"
 #include "trainer/Unit11.h"
+#include "trainer/Unit12.h"
+#include "trainer/Unit3.h"
 #include "trainer/Unit4.h"
 #include "trainer/Unit5.h"
 #include "trainer/Unit6.h"
 #include "trainer/Unit7.h"
+#include "trainer/Unit8.h"
 #include "trainer/Unit9.h"
 
 #include "util/mystr.h"
@@ -144,14 +147,37 @@ void TForm1::CreateMenu() {
     ADM2->OnClick = [this](TObject* sender) { ADM2Click(sender); };
 }
 
+// The menu commands, but for the drill's: each shows the window it names.
+
+void TForm1::N6Click(TObject*) { Form4->Show(); }
+void TForm1::N8Click(TObject*) { Form7->Show(); }
+void TForm1::N9Click(TObject*) { Form6->Show(); }
+
+void TForm1::N10Click(TObject*) {
+    StatisticsNick = CurrentNick;
+    ShowStatistics();
+}
+
+void TForm1::ADM2Click(TObject*) {
+    FillUserCombo();
+    Form9->Show();
+}
+
 void TForm1::N11Click(TObject*) {
     FillRecordsTable();
     Form11->Show();
 }
 
-void TForm1::N6Click(TObject*) { Form4->Show(); }
-void TForm1::N8Click(TObject*) { Form7->Show(); }
-void TForm1::N9Click(TObject*) { Form6->Show(); }
+void TForm1::ADM1Click(TObject*) {
+    LoadAdmSettings();
+    Form5->Show();
+}
+
+void TForm1::N12Click(TObject*) { Form12->Show(); }
+
+void TForm1::N3Click(TObject*) { RunProgram(ProgramFolder + "tallen.chm", "", "", false, 0); }
+
+void TForm1::N5Click(TObject*) { Form3->Show(); }
 
 namespace {
 

@@ -148,8 +148,3 @@ void TForm9::Button3Click(TObject*) {
     if (desktop.empty()) return;
     WriteShortcut(desktop + kShortcutName, "", ProgramFileName());
 }
-
-void TForm1::ADM2Click(TObject*) {
-    FillUserCombo();
-    Form9->Show();
-}
