@@ -294,10 +294,8 @@ void ShowLoggedOut() {
     Form1->StaticText15->SetCaption("");
     Form1->StaticText13->SetCaption("");
     for (TForm* form : std::initializer_list<TForm*>{Form5, Form9, Form10}) form->Hide();
-    for (TEdit* box : {Form7->Edit1, Form7->Edit2, Form7->Edit3}) box->SetText("");
+    EmptyPasswordBoxes();
 }
-
-bool AdminLoggedIn() { return CurrentNick == "ADM"; }
 
 TNotifyEvent AdminCommand(TNotifyEvent handler) {
     return [handler = std::move(handler)](TObject* sender) {

@@ -187,7 +187,6 @@ void ResetMainLabels();
 // Nobody logged in on screen: the menus as at start, no nick and no name, the
 // administrator's windows hidden and the change-password boxes empty.
 void ShowLoggedOut();
-bool AdminLoggedIn();
 // A command of the administrator's windows: the handler runs only while ADM
 // is logged in; anyone else is told so.
 TNotifyEvent AdminCommand(TNotifyEvent handler);

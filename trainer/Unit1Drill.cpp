@@ -235,14 +235,11 @@ void TForm1::BindDrillHandlers() {
 }
 
 void TForm1::N7Click(TObject*) {
-    if (CurrentNick == "ADM") {
+    if (AdminLoggedIn()) {
         ShowMessage("ADM - администратор,Зайдите с другим пользователем");
         return;
     }
-    if (CurrentNick.empty()) {
-        ShowMessage("Необходимо зайти с каким-нибудь именем (создайте пользователя)");
-        return;
-    }
+    if (RefusedWithoutLogin()) return;
     DrillSeconds = 0;
     int32_t goal;
     if (!AskForGoal(goal)) return;

@@ -35,11 +35,9 @@ TForm7::TForm7() : TForm("Form7", "Изменение пароля", {0, 0, 400,
 }
 
 void TForm7::Button1Click(TObject*) {
-    if (CurrentNick.empty()) {
-        ShowMessage("Необходимо зайти с каким-нибудь именем (создайте пользователя)");
+    if (RefusedWithoutLogin() ||
+        TypedTextRefused({{Edit1, "Старый пароль"}, {Edit2, "Новый пароль"}, {Edit3, "Повтор нового пароля"}}))
         return;
-    }
-    if (TypedTextRefused({{Edit1, "Старый пароль"}, {Edit2, "Новый пароль"}, {Edit3, "Повтор нового пароля"}})) return;
     if (!PasswordAccepted(CurrentProfile.Digest.Get(), Edit1->Text())) {
         ShowMessage("Неверный старый пароль");
         Edit1->SetText("");
@@ -70,6 +68,10 @@ void TForm7::Button1Click(TObject*) {
     }
     ShowMessage("Пароль изменен");
     Hide();
+}
+
+void EmptyPasswordBoxes() {
+    for (TEdit* box : {Form7->Edit1, Form7->Edit2, Form7->Edit3}) box->SetText("");
 }
 
 void TForm7::Edit3KeyPress(TObject* sender, char& key) {
