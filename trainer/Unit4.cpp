@@ -17,6 +17,14 @@ AnsiString StoredAdminDigest() {
     return registry.ReadString("MyPass");
 }
 
+// True, after saying so and emptying the password box, when the typed password is not accepted.
+bool PasswordRefused(const AnsiString& storedDigest, const AnsiString& typedPassword) {
+    if (PasswordAccepted(storedDigest, typedPassword)) return false;
+    ShowMessage("Неверный пароль");
+    Form4->Edit1->SetText("");
+    return true;
+}
+
 }  // namespace
 
 TForm4::TForm4() : TForm("Form4", "Login", {0, 0, 290, 170}, TBorderStyle::Dialog) {
@@ -44,33 +52,23 @@ void TForm4::Button1Click(TObject*) {
     AnsiString password = Edit1->Text();
     ClearLogin();
     ShowLoggedOut();
-    if (!IsAdminNick(nick) && !NickNamesUser(nick)) {
-        ShowMessage("Нет такого имени");
-        return;
-    }
     if (IsAdminNick(nick)) {
-        AnsiString stored = StoredAdminDigest();
-        if (!PasswordAccepted(stored, password)) {
-            ShowMessage("Неверный пароль");
-            Edit1->SetText("");
+        const AnsiString stored = StoredAdminDigest();
+        if (PasswordRefused(stored, password)) return;
+        CurrentProfile.Digest.Set(stored);
+        CurrentNick = nick;
+        SetAdminMenus();
+    } else {
+        if (!NickNamesUser(nick)) {
+            ShowMessage("Нет такого имени");
             return;
         }
-        CurrentProfile.Digest.Set(stored);
-        CurrentNick = AdminNick;
-        SetAdminMenus();
-        Hide();
-        Edit1->SetText("");
-        return;
+        if (!ReadProfileOrSay(nick, CurrentProfile, "Error 1")) return;
+        if (PasswordRefused(CurrentProfile.Digest.Get(), password)) return;
+        SetLoggedOutMenus();
+        CurrentNick = nick;
+        SetUserMenus();
     }
-    if (!ReadProfileOrSay(nick, CurrentProfile, "Error 1")) return;
-    if (!PasswordAccepted(CurrentProfile.Digest.Get(), password)) {
-        ShowMessage("Неверный пароль");
-        Edit1->SetText("");
-        return;
-    }
-    SetLoggedOutMenus();
-    CurrentNick = nick;
-    SetUserMenus();
     Edit1->SetText("");
     Hide();
 }

@@ -56,11 +56,7 @@ void TForm7::Button1Click(TObject*) {
             CurrentProfile.Digest.Set(oldDigest);
             return;
         }
-        ShowMessage("Пароль изменен");
-        Hide();
-        return;
-    }
-    if (!StoreAdminDigest(CurrentProfile.Digest.Get())) {
+    } else if (!StoreAdminDigest(CurrentProfile.Digest.Get())) {
         CurrentProfile.Digest.Set(oldDigest);
         ShowMessage("Чтобы изменить пароль ADM нужны права администратора на компьютере");
         Hide();
