@@ -147,8 +147,7 @@ void TForm1::CreateMenu() {
     ADM2->OnClick = [this](TObject* sender) { ADM2Click(sender); };
 }
 
-// The menu commands, but for the drill's: each shows the window it names.
-
+// The menu commands; the drill's, N7Click, is in Unit1Drill.cpp.
 void TForm1::N6Click(TObject*) { Form4->Show(); }
 void TForm1::N8Click(TObject*) { Form7->Show(); }
 void TForm1::N9Click(TObject*) { Form6->Show(); }
