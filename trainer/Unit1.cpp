@@ -27,7 +27,6 @@ int32_t PenaltyStreak = 0;
 int32_t BonusPoints   = 0;
 int32_t PenaltyPoints = 0;
 bool NoSound          = false;
-TDeviceFlag SoundMuted;
 int32_t RangeBound = 0;
 AnsiString RangeText;
 
@@ -215,32 +214,13 @@ void TForm1::FormCreate(TObject*) {
     Randomize();
     SetDefaultSettings();
     ReadStoredSettings();
-    SoundMuted.SetByDevice(NoSound, true);
     RangeBound = 20;
     RangeText  = "20";
     ConvertOldTables();
     RemoveProfileLeftovers();
 }
 
-TDeviceFlag& TDeviceFlag::operator=(bool value) {
-    value_   = value;
-    pending_ = false;
-    return *this;
-}
-
-TDeviceFlag::operator bool() const {
-    if (pending_) {
-        if (SoundDevicePresent()) value_ = withDevice_;
-        pending_ = false;
-    }
-    return value_;
-}
-
-void TDeviceFlag::SetByDevice(bool withDevice, std::optional<bool> withoutDevice) {
-    if (withoutDevice) value_ = *withoutDevice;
-    withDevice_ = withDevice;
-    pending_    = true;
-}
+bool SoundMuted() { return NoSound || !SoundDevicePresent(); }
 
 void SetDefaultSettings() {
     BonusStreak   = 5;
@@ -248,7 +228,6 @@ void SetDefaultSettings() {
     BonusPoints   = 2;
     PenaltyPoints = 2;
     NoSound       = false;
-    SoundMuted.SetByDevice(false);
 }
 
 void SetLoggedOutMenus() {

@@ -207,8 +207,6 @@ void AcceptCorrection() {
 
 }  // namespace
 
-bool DrillInProgress() { return drillRunning; }
-
 bool RefusedDuringDrill() {
     if (!drillRunning) return false;
     ShowMessage("Сначала закончите тренировку");
@@ -306,7 +304,7 @@ void PrepareDrillSound() {
 // the sound never waits for it, and a sound that cannot play is skipped without
 // a message. Closing the sound before releases its file.
 void PlayDrillSound(const AnsiString& name) {
-    if (SoundMuted) return;
+    if (SoundMuted()) return;
     AnsiString path = ProgramFolder + "sound\\" + name + ".wav";
     if (!FileExists(path)) return;
     TMediaPlayer* player = Form2->MediaPlayer1;
