@@ -201,8 +201,3 @@ void TForm5::Button3Click(TObject*) {
     ShowMessage("Запустите снова программу");
     HaltProgram();
 }
-
-void TForm1::ADM1Click(TObject*) {
-    LoadAdmSettings();
-    Form5->Show();
-}

@@ -68,6 +68,8 @@ std::mt19937& Generator() {
 
 EInOutError::EInOutError(int code) : Exception("I/O error " + std::to_string(code)), ErrorCode(code) {}
 
+AnsiString WithFullStop(const AnsiString& text) { return text.empty() || text.back() == '.' ? text : text + '.'; }
+
 AnsiString FormatText(const AnsiString& pattern, const AnsiString& argument) {
     AnsiString result = pattern;
     const size_t at   = result.find("%s");

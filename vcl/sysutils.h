@@ -35,6 +35,10 @@ class EMaskException : public Exception {
     using Exception::Exception;
 };
 
+// An error's text as the error boxes show it: ended with a full stop, one
+// added when it has none; the empty text stays empty.
+AnsiString WithFullStop(const AnsiString& text);
+
 // "%s" in the pattern replaced by the argument (the class library's Format for one text).
 AnsiString FormatText(const AnsiString& pattern, const AnsiString& argument);
 

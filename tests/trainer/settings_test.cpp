@@ -233,8 +233,7 @@ TEST_F(SettingsWindowTest, DefaultsGoIntoMemoryAndTheWindowButNotTheRegistry) {
         registry.WriteString("AdmConf", "9|8|7|6");
     }
     SetScoring(9, 8, 7, 6);
-    NoSound    = true;
-    SoundMuted = true;
+    NoSound = true;
     LoadAdmSettings();
     Form5->Edit8->SetText("elsewhere");
 
@@ -242,7 +241,7 @@ TEST_F(SettingsWindowTest, DefaultsGoIntoMemoryAndTheWindowButNotTheRegistry) {
     EXPECT_EQ((std::vector<int32_t>{BonusStreak, PenaltyStreak, BonusPoints, PenaltyPoints}),
               (std::vector<int32_t>{5, 2, 2, 2}));
     EXPECT_FALSE(NoSound);
-    EXPECT_EQ(SoundMuted, !SoundDevicePresent());
+    EXPECT_EQ(SoundMuted(), !SoundDevicePresent());
     EXPECT_EQ(RowTexts(), (std::vector<AnsiString>{"5", "2", "2", "2"}));
     EXPECT_EQ(RowPositions(), (std::vector<int>{5, 2, 2, 2}));
     EXPECT_FALSE(Form5->CheckBox2->Checked());
