@@ -147,6 +147,7 @@ struct FolderEntry {
 };
 // The entries whose names fit the pattern (a folder and a name with
 // wildcards, as the system reads them), in the order the file system gives them.
+// A name that Windows-1251 cannot hold is left out: no text of the program names that entry.
 std::vector<FolderEntry> ListFolder(const AnsiString& pattern);
 // The time now, counted as FolderEntry's lastWrite.
 uint64_t FileTimeNow();

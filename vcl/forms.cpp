@@ -256,9 +256,7 @@ bool TApplication::HandleDialogKey(const MSG& message) {
 }
 
 void TApplication::ShowException(const std::exception& error) {
-    AnsiString text = error.what();
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
-    MessageBoxAnsi(nullptr, text, Title, MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+    MessageBoxAnsi(nullptr, WithFullStop(error.what()), Title, MB_OK | MB_ICONSTOP | MB_TASKMODAL);
 }
 
 void HaltProgram() { ExitProcess(0); }
