@@ -99,6 +99,7 @@ AnsiString NewWorkFile() { return NewTempFile(UserFolder.empty() ? "." : UserFol
 }  // namespace
 
 void RemoveProfileLeftovers() {
+    RemoveErasedLeftovers(UserFolder);
     const uint64_t stale = FileTimeNow() - kLeftoverAge;
     for (const FolderEntry& entry : ListFolder(UserFolder + kWorkFilePattern)) {
         // A save in flight holds its file alone, so the delete leaves it.

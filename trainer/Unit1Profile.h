@@ -68,7 +68,8 @@ bool WriteProfileOrSay(const AnsiString& nick, const UserProfile& profile, const
 // Writes CurrentProfile as the profile of CurrentNick; shows its own messages.
 bool SaveCurrentProfile();
 // Deletes the work files of profile saves that were killed: those of the user
-// folder that nobody holds and that were last written over a minute ago.
+// folder that nobody holds and that were last written over a minute ago; and
+// the files that a killed deletion had set aside.
 void RemoveProfileLeftovers();
 
 // A box of typed text and the name of its field for the user.

@@ -31,6 +31,7 @@ AnsiString BesideTable(const AnsiString& table, const char* extension) {
     return table.substr(0, table.rfind('.')) + extension;
 }
 
+AnsiString TableFolder(const AnsiString& table) { return table.substr(0, table.rfind('\\') + 1); }
 AnsiString WorkFile(const AnsiString& table) { return BesideTable(table, ".tmp"); }
 AnsiString MergedFile(const AnsiString& table) { return BesideTable(table, ".merged"); }
 AnsiString MergingFile(const AnsiString& table) { return BesideTable(table, ".merging"); }
@@ -41,7 +42,8 @@ AnsiString MergingFile(const AnsiString& table) { return BesideTable(table, ".me
 }
 
 // Completes a merge that a killed converter committed; erases what killed
-// writers left otherwise. A file that does not go stops the writer.
+// writers left otherwise, also the files they were erasing. A file that does
+// not go stops the writer.
 void FinishInterruptedWrite(const AnsiString& table) {
     const AnsiString merging = MergingFile(table), merged = MergedFile(table);
     if (FileExists(merging)) {
@@ -50,6 +52,7 @@ void FinishInterruptedWrite(const AnsiString& table) {
     }
     EraseFile(merged);
     EraseFile(WorkFile(table));
+    RemoveErasedLeftovers(TableFolder(table));
 }
 
 // Runs the write under the table's lock "<stem>.lock", after what a killed

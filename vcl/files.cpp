@@ -302,14 +302,27 @@ void MoveFileOver(const AnsiString& from, const AnsiString& to) {
 
 namespace {
 
-// A name of the file's folder that no file had a moment ago: "~dl" and eight hex digits, ".tmp".
+// Files set aside by EraseFile are "~dl", eight hex digits and ".tmp".
+constexpr char kAsidePattern[] = "~dl*.tmp";
+
+bool IsAsideName(const AnsiString& name) {
+    return name.size() == 15 && name.starts_with("~dl") && name.ends_with(".tmp") &&
+           name.find_first_not_of("0123456789ABCDEF", 3) == 11;
+}
+
+// The folder part of a path, with its separator; empty for a bare name.
+std::wstring FolderOf(const std::wstring& path) {
+    const size_t end = path.find_last_of(L"\\/:");
+    return end == std::wstring::npos ? std::wstring() : path.substr(0, end + 1);
+}
+
+// A name of the file's folder that no file had a moment ago.
 std::wstring NameAside(const std::wstring& path) {
     static std::atomic<uint32_t> counter{0};
     const uint32_t unique = (GetCurrentProcessId() << 16) ^ GetTickCount() ^ (counter++ * 0x9E3779B1u);
     wchar_t name[16];
     swprintf(name, 16, L"~dl%08X.tmp", unique);
-    const size_t folderEnd = path.find_last_of(L"\\/:");
-    return (folderEnd == std::wstring::npos ? std::wstring() : path.substr(0, folderEnd + 1)) + name;
+    return FolderOf(path) + name;
 }
 
 // Moves the file to a name aside, which frees its own name at once; that name.
@@ -321,10 +334,11 @@ std::wstring MoveAside(const std::wstring& path) {
     }
 }
 
-// Deletes the file moved aside; one that cannot go is put back under its name.
+// Deletes the file moved aside, unless another program's RemoveErasedLeftovers
+// did; one that cannot go is put back under its name.
 void DeleteMovedAside(const std::wstring& aside, const std::wstring& path, DWORD attributes) {
     if (attributes & FILE_ATTRIBUTE_READONLY) SetFileAttributesW(aside.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-    if (DeleteFileW(aside.c_str())) return;
+    if (DeleteFileW(aside.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND) return;
     const int error = LastWindowsError();
     SetFileAttributesW(aside.c_str(), attributes);
     MoveFileExW(aside.c_str(), path.c_str(), 0);
@@ -347,6 +361,11 @@ void EraseFile(const AnsiString& path, FileWait wait) {
     const std::wstring wide = ToWide(path);
     RetryWhileFileBusy(
         {path}, [&] { EraseOnce(wide); }, {}, wait);
+}
+
+void RemoveErasedLeftovers(const AnsiString& folder) {
+    for (const FolderEntry& entry : ListFolder(folder + kAsidePattern))
+        if (!entry.folder && IsAsideName(entry.name)) EraseQuietly(folder + entry.name);
 }
 
 bool RecordFile::ResetWaiting(IoChecks checks) {

@@ -124,6 +124,10 @@ void MoveFileOver(const AnsiString& from, const AnsiString& to);
 // its folder ("~dl" + eight hex digits + ".tmp") and deleted there. A
 // read-only file goes too. Nothing of that name is no failure; a folder is one.
 void EraseFile(const AnsiString& path, FileWait wait = FileWait::Bounded);
+// Deletes what EraseFile set aside in the folder (ending in a backslash) and a
+// program ended before it could delete; files that another program holds go
+// when it lets go.
+void RemoveErasedLeftovers(const AnsiString& folder);
 
 // Makes the file new (MakeNew), fills it, puts it on the disk and closes it;
 // erases it when any of that fails.

@@ -109,6 +109,18 @@ TEST_F(FileWaitTest, EraseFreesTheNameBesideAHolderThatSharesDeletion) {
     FindClose(search);
 }
 
+// A program killed between setting a file aside and deleting it leaves the
+// file under its name aside; only such names go.
+TEST_F(FileWaitTest, RemovesWhatAKilledEraseSetAside) {
+    const AnsiString aside = temp_.File("~dl0123ABCD.tmp");
+    const AnsiString others[] = {temp_.File("~dlother.tmp"), temp_.File("~vk1a2.tmp"), temp_.File("~dl0123ABCD.tmpx")};
+    WriteWholeFile(aside, "set aside");
+    for (const AnsiString& other : others) WriteWholeFile(other, "kept");
+    RemoveErasedLeftovers(temp_.Path());
+    EXPECT_FALSE(FileExistsAt(aside));
+    for (const AnsiString& other : others) EXPECT_TRUE(FileExistsAt(other)) << other;
+}
+
 // What cannot go is told, at once unless a holder may let go, and keeps its name and bytes.
 TEST_F(FileWaitTest, EraseTellsAFileThatDoesNotGo) {
     FileWaitMs = 10000;
