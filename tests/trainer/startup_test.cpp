@@ -231,14 +231,20 @@ TEST_F(StartupTest, WrongRegistryTypeEndsStartUpAtThatRead) {
         ERegistryException);
 }
 
-TEST_F(StartupTest, HelpItemStillRunsItsCommandAfterMovingRight) {
+// Moved right, "Помощь" stays a command of the bar: no drop-down opens to take the keyboard.
+TEST_F(StartupTest, HelpItemStaysACommandAtTheRightEnd) {
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask  = MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU;
+    ASSERT_TRUE(GetMenuItemInfoW(Form1->MainMenu1->Handle(), 3, TRUE, &info));
+    EXPECT_EQ(nullptr, info.hSubMenu);
+    EXPECT_EQ(Form1->N3->Command(), info.wID);
+    EXPECT_TRUE(info.fType & MFT_RIGHTJUSTIFY);
+
     int clicks         = 0;
     TNotifyEvent help  = Form1->N3->OnClick;
     Form1->N3->OnClick = [&](TObject*) { ++clicks; };
-    // Opening its (empty) drop-down, as a click on the bar does, and its command id both run it.
-    SendMessageW(Form1->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(Form1->N3->Handle()), 3);
-    SendMessageW(Form1->Handle(), WM_COMMAND, MAKEWPARAM(Form1->N3->Command(), 0), 0);
+    SendMessageW(Form1->Handle(), WM_COMMAND, MAKEWPARAM(info.wID, 0), 0);
     Form1->N3->OnClick = help;
-    EXPECT_EQ(2, clicks);
-    EXPECT_TRUE(GetMenuState(Form1->MainMenu1->Handle(), 3, MF_BYPOSITION) & MF_POPUP);
+    EXPECT_EQ(1, clicks);
 }
