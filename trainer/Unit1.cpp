@@ -6,6 +6,7 @@
 #include "trainer/Unit5.h"
 #include "trainer/Unit6.h"
 #include "trainer/Unit7.h"
+#include "trainer/Unit8.h"
 #include "trainer/Unit9.h"
 
 #include "util/mystr.h"
@@ -267,19 +268,21 @@ void ShowLoggedOut() {
     Form1->N10->SetEnabled(false);
     Form1->StaticText15->SetCaption("");
     Form1->StaticText13->SetCaption("");
-    for (TForm* form : std::initializer_list<TForm*>{Form5, Form9, Form10}) form->Hide();
+    for (TForm* form : std::initializer_list<TForm*>{Form5, Form8, Form9, Form10}) form->Hide();
     for (TEdit* box : {Form7->Edit1, Form7->Edit2, Form7->Edit3}) box->SetText("");
 }
 
 bool AdminLoggedIn() { return CurrentNick == "ADM"; }
 
+bool AdminStillLoggedIn() {
+    if (AdminLoggedIn()) return true;
+    ShowMessage("Эта команда только для администратора (ADM)");
+    return false;
+}
+
 TNotifyEvent AdminCommand(TNotifyEvent handler) {
     return [handler = std::move(handler)](TObject* sender) {
-        if (!AdminLoggedIn()) {
-            ShowMessage("Эта команда только для администратора (ADM)");
-            return;
-        }
-        handler(sender);
+        if (AdminStillLoggedIn()) handler(sender);
     };
 }
 

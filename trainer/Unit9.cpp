@@ -42,8 +42,10 @@ bool NamesProfile(const AnsiString& nick) {
            FileExists(ProfileFile(nick));
 }
 
+// OK to the question, and the administrator still logged in when it was given.
 bool Confirmed(const AnsiString& question, UINT flags) {
-    return MessageBoxAnsi(Form9->Handle(), question, QuestionCaption, MB_OKCANCEL | flags) == IDOK;
+    return MessageBoxAnsi(Form9->Handle(), question, QuestionCaption, MB_OKCANCEL | flags) == IDOK &&
+           AdminStillLoggedIn();
 }
 
 }  // namespace
