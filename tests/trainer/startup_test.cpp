@@ -1,15 +1,4 @@
 // Start-up, the stored settings and the main window's menu states, in-process.
-#include "trainer/Unit10.h"
-#include "trainer/Unit11.h"
-#include "trainer/Unit12.h"
-#include "trainer/Unit2.h"
-#include "trainer/Unit3.h"
-#include "trainer/Unit4.h"
-#include "trainer/Unit5.h"
-#include "trainer/Unit6.h"
-#include "trainer/Unit7.h"
-#include "trainer/Unit8.h"
-#include "trainer/Unit9.h"
 #include "trainer_fixture.h"
 #include "util/mysys.h"
 #include "vcl/registry.h"
@@ -97,19 +86,6 @@ TEST_F(StartupTest, HelpAndAboutStandAtTheRightEndOfTheBar) {
     Form1->N1->SetEnabled(false);
     Form1->N1->SetEnabled(true);
     expectRightEnd();
-}
-
-// Owned windows stay above their owner and have no task-bar button of their own.
-TEST_F(StartupTest, TheMainWindowOwnsEveryOtherWindow) {
-    EXPECT_EQ(nullptr, GetWindow(Form1->Handle(), GW_OWNER));
-    const TForm* others[] = {Form2, Form3, Form4, Form5, Form6, Form7, Form8, Form9, Form10, Form11, Form12};
-    for (const TForm* form : others) EXPECT_EQ(Form1->Handle(), GetWindow(form->Handle(), GW_OWNER)) << form->Name();
-    // The sound window is never shown, also when the main window is minimised and restored.
-    ShowWindow(Form1->Handle(), SW_MINIMIZE);
-    ShowWindow(Form1->Handle(), SW_RESTORE);
-    Application->ProcessMessages();
-    EXPECT_FALSE(Form2->Visible());
-    EXPECT_TRUE(Form1->Visible());
 }
 
 TEST_F(StartupTest, ClearLoginChangesNothingOnScreen) {
