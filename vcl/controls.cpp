@@ -139,16 +139,15 @@ void TControl::CreateHandle() {
     PrepareWindowClass();
     HWND parent = parent_ ? parent_->Handle() : nullptr;
     // The text goes in with the window: an edit box raises no change for it.
-    std::wstring text = ToWide(text_);
-    TControl* outer   = std::exchange(creating, this);
-    CreateWindowExW(exStyle_, className_, text.c_str(), style, designBounds_.Left, designBounds_.Top,
+    TControl* outer = std::exchange(creating, this);
+    CreateWindowExW(exStyle_, className_, text_.c_str(), style, designBounds_.Left, designBounds_.Top,
                     designBounds_.Width, designBounds_.Height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     creating = outer;
     if (!handle_) return;
     SetPropW(handle_, kNameProperty,
              reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(GlobalAddAtomW(ToWide(name_).c_str()))));
     ApplyFont();
-    if (!text_.empty() && Caption() != text_) SetWindowTextW(handle_, text.c_str());
+    if (!text_.empty() && WideText() != text_) SetWindowTextW(handle_, text_.c_str());
     text_.clear();
     HandleCreated();
     AdjustSize();
@@ -212,24 +211,26 @@ TControl* TControl::FromHandle(HWND window) {
     return binding == Bindings().end() ? nullptr : binding->second.control;
 }
 
-AnsiString TControl::Caption() const { return handle_ ? FromWide(WideText()) : text_; }
+AnsiString TControl::Caption() const { return FromWide(WideText()); }
 
 std::wstring TControl::WideText() const {
-    if (!handle_) return ToWide(text_);
+    if (!handle_) return text_;
     int length = GetWindowTextLengthW(handle_);
     std::wstring text(length + 1, L'\0');
     text.resize(GetWindowTextW(handle_, text.data(), length + 1));
     return text;
 }
 
-void TControl::SetCaption(const AnsiString& text) {
-    if (Caption() == text) return;
+void TControl::SetCaption(const AnsiString& text) { SetWideText(ToWide(text)); }
+
+void TControl::SetWideText(const std::wstring& text) {
+    if (WideText() == text) return;
     if (!handle_) {
         text_ = text;
         KeptTextChanged();
         return;
     }
-    SetWindowTextW(handle_, ToWide(text).c_str());
+    SetWindowTextW(handle_, text.c_str());
     AdjustSize();
 }
 

@@ -110,6 +110,8 @@ public:
     // The text in UTF-16 as the window holds it, also characters that
     // Windows-1251 cannot hold and Caption() replaces.
     std::wstring WideText() const;
+    // Sets the text as it is, also characters that Windows-1251 cannot hold.
+    void SetWideText(const std::wstring& text);
 
     bool Enabled() const;
     void SetEnabled(bool enabled);
@@ -152,7 +154,7 @@ protected:
     // raises an event for a new text raise it here.
     virtual void KeptTextChanged() {}
     // The text before the window exists.
-    void SetDesignText(const AnsiString& text) { text_ = text; }
+    void SetDesignText(const AnsiString& text) { text_ = ToWide(text); }
     // The control's own handling of its window's messages.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // The window class's own procedure.
@@ -181,7 +183,7 @@ private:
     const wchar_t* className_ = nullptr;
     DWORD style_              = 0;
     DWORD exStyle_            = 0;
-    AnsiString text_;
+    std::wstring text_;
     std::vector<std::function<void()>> pendingSteps_;
 };
 

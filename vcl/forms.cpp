@@ -272,10 +272,9 @@ bool TApplication::HandleDialogKey(const MSG& message) {
 }
 
 void TApplication::ShowException(const std::exception& error) {
-    AnsiString text = error.what();
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
     const TTaskWindowsDisabled blocked;
-    MessageBoxW(nullptr, ToWide(text).c_str(), ToWide(Title).c_str(), MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+    MessageBoxW(nullptr, ToWide(WithFullStop(error.what())).c_str(), ToWide(Title).c_str(),
+                MB_OK | MB_ICONSTOP | MB_TASKMODAL);
 }
 
 void HaltProgram() { ExitProcess(0); }

@@ -150,6 +150,25 @@ TEST_F(ServiceTest, NoUserChosenAsksToChooseAndDoesNothingElse) {
     EXPECT_TRUE(FileExistsAt(folder_.File("sub\\Deep.vorkel")));
 }
 
+// Read as "a", the text "á" would show, delete or reset the user a.
+TEST_F(ServiceTest, ATextWindows1251CannotHoldIsRefusedAndNoProfileIsTouched) {
+    Put("a", MakeProfile("Аня", 0, 0, PasswordDigestText("secret")));
+    const AnsiString before = ReadWholeFile(folder_.File("a.vorkel"));
+    OpenService();
+    for (TButton* button : {Form9->Button1, Form9->Button5, Form9->Button2}) {
+        boxes_.Clear();
+        Form8->Hide();
+        Form9->ComboBox1->SetWideText(L"\u00E1");
+        button->OnClick(button);
+        EXPECT_EQ(std::vector<AnsiString>{"В поле «Выберите пользователя» есть символы, которых нет в кодировке "
+                                          "Windows-1251"},
+                  boxes_.Texts())
+            << button->Name();
+        EXPECT_FALSE(Form8->Visible());
+    }
+    EXPECT_EQ(before, ReadWholeFile(folder_.File("a.vorkel")));
+}
+
 TEST_F(ServiceTest, NickIsCutAtTheBracketAndTrimmed) {
     Put("Petya", MakeProfile("Иванов Петр", 80, 3));
     OpenService();

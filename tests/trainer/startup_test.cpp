@@ -103,29 +103,6 @@ TEST_F(StartupTest, ClearLoginChangesNothingOnScreen) {
     EXPECT_TRUE(Form1->N7->Enabled());
 }
 
-TEST(DeviceFlagTest, TakesTheValueTheDeviceDecidesWhenRead) {
-    ASSERT_TRUE(SoundDevicePresent()) << "the scripts give Wine a null wave device";
-    struct Case {
-        bool before;
-        std::vector<std::pair<bool, std::optional<bool>>> decisions;  // with and without a device
-        bool expected;
-    };
-    const Case cases[] = {
-        {true, {{false, std::nullopt}}, false},
-        {false, {{true, true}}, true},
-        {true, {{false, std::nullopt}, {true, true}}, true},
-        {false, {{true, std::nullopt}, {false, true}}, false},
-    };
-    for (const Case& c : cases) {
-        TDeviceFlag flag;
-        flag = c.before;
-        for (const auto& [withDevice, withoutDevice] : c.decisions) flag.SetByDevice(withDevice, withoutDevice);
-        EXPECT_EQ(c.expected, static_cast<bool>(flag));
-        flag = !c.expected;
-        EXPECT_EQ(!c.expected, static_cast<bool>(flag)) << "a plain setting stands";
-    }
-}
-
 TEST_F(StartupTest, FirstStartUsesTheDefaultsAndCreatesTheEmptyKey) {
     Form1->FormCreate(Form1);
     EXPECT_EQ(5, BonusStreak);
@@ -133,7 +110,7 @@ TEST_F(StartupTest, FirstStartUsesTheDefaultsAndCreatesTheEmptyKey) {
     EXPECT_EQ(2, BonusPoints);
     EXPECT_EQ(2, PenaltyPoints);
     EXPECT_FALSE(NoSound);
-    EXPECT_EQ(SoundDevicePresent() ? false : true, SoundMuted);
+    EXPECT_EQ(!SoundDevicePresent(), SoundMuted());
     EXPECT_EQ(ProgramFolder, UserFolder);
     EXPECT_EQ(20, RangeBound);
     EXPECT_EQ("20", RangeText);
@@ -177,11 +154,15 @@ TEST_F(StartupTest, UserFolderAndSoundSwitchFromTheRegistry) {
     Form1->FormCreate(Form1);
     EXPECT_EQ("C:\\Pupils\\", UserFolder);
     EXPECT_TRUE(NoSound);
-    EXPECT_TRUE(SoundMuted);
+    EXPECT_TRUE(SoundMuted());
 
+    // Taken from the program folder, not from the current one, which every file search moves.
     WriteSetting("PathUser", "");
     Form1->FormCreate(Form1);
-    EXPECT_EQ("", UserFolder);
+    EXPECT_EQ(ProgramFolder, UserFolder);
+    WriteSetting("PathUser", "rel\\..\\users");
+    Form1->FormCreate(Form1);
+    EXPECT_EQ(ProgramFolder + "users\\", UserFolder);
 }
 
 TEST_F(StartupTest, WrongRegistryTypeEndsStartUpAtThatRead) {

@@ -43,6 +43,7 @@ AnsiString ComponentName(HWND window);
 HWND Control(HWND form, const AnsiString& name);
 AnsiString ReadText(HWND window);
 void SetText(HWND window, const AnsiString& text);
+void SetText(HWND window, const std::wstring& text);
 void ClickButton(HWND button);
 void TypeChars(HWND window, const AnsiString& text);
 void PressEnter(HWND window);
@@ -70,6 +71,9 @@ POINT GridCurrentCell(HWND grid);
 
 // ---- The trainer's process ----
 
+// The programs' message for a path that Windows-1251 cannot hold, shown with "?" for each letter it lacks.
+AnsiString UnusablePathText(const std::wstring& path);
+
 enum class Visibility { Visible, Any };
 
 struct MessageBoxView {
@@ -85,7 +89,10 @@ void PressDialogButton(const MessageBoxView& box, int buttonId);
 // started there; ended when the object goes.
 class TrainerProcess {
 public:
-    explicit TrainerProcess(const AnsiString& programFolder, const AnsiString& programFile = "Tallen.exe");
+    explicit TrainerProcess(const AnsiString& programFolder, const AnsiString& programFile = "Tallen.exe")
+        : TrainerProcess(ToWide(programFolder), programFile) {}
+    // A folder whose name Windows-1251 cannot hold.
+    explicit TrainerProcess(const std::wstring& programFolder, const AnsiString& programFile = "Tallen.exe");
     ~TrainerProcess();
     TrainerProcess(const TrainerProcess&)            = delete;
     TrainerProcess& operator=(const TrainerProcess&) = delete;
@@ -125,6 +132,7 @@ bool SettingsKeyExists();
 // Values and subkeys under the settings key; -1 when the key is missing.
 int SettingsEntryCount();
 void WriteSettingString(const AnsiString& name, const AnsiString& value);
+void WriteSettingString(const AnsiString& name, const std::wstring& value);
 void WriteSettingDword(const AnsiString& name, DWORD value);
 // "MyPass" under HKLM\Software\Quorvin\Vorkel, the administrator's password digest.
 std::optional<AnsiString> AdminPasswordValue();
