@@ -278,17 +278,19 @@ void ShowLoggedOut() {
     Form1->N10->SetEnabled(false);
     Form1->StaticText15->SetCaption("");
     Form1->StaticText13->SetCaption("");
-    for (TForm* form : std::initializer_list<TForm*>{Form5, Form9, Form10}) form->Hide();
+    for (TForm* form : std::initializer_list<TForm*>{Form5, Form8, Form9, Form10}) form->Hide();
     EmptyPasswordBoxes();
+}
+
+bool AdminStillLoggedIn() {
+    if (AdminLoggedIn()) return true;
+    ShowMessage("Эта команда только для администратора (ADM)");
+    return false;
 }
 
 TNotifyEvent AdminCommand(TNotifyEvent handler) {
     return [handler = std::move(handler)](TObject* sender) {
-        if (!AdminLoggedIn()) {
-            ShowMessage("Эта команда только для администратора (ADM)");
-            return;
-        }
-        handler(sender);
+        if (AdminStillLoggedIn()) handler(sender);
     };
 }
 

@@ -167,8 +167,10 @@ void SetUserMenus();
 void ClearLogin();
 void ResetMainLabels();
 // Nobody logged in on screen: the menus as at start, no nick and no name, the
-// administrator's windows hidden and the change-password boxes empty.
+// administrator's windows and the statistics hidden and the change-password boxes empty.
 void ShowLoggedOut();
+// True while ADM is logged in; anyone else is told that the command is the administrator's.
+bool AdminStillLoggedIn();
 // A command of the administrator's windows: the handler runs only while ADM
 // is logged in; anyone else is told so.
 TNotifyEvent AdminCommand(TNotifyEvent handler);

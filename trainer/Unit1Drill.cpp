@@ -315,7 +315,11 @@ void PlayDrillSound(const AnsiString& name) {
     player->Play();
 }
 
-void FocusAnswer() { Form1->Edit1->SetFocus(); }
+// The main window comes to the front with it: a window left over it would hide the example.
+void FocusAnswer() {
+    Form1->BringToFront();
+    Form1->Edit1->SetFocus();
+}
 
 void TForm1::DigitButtonClick(TObject* sender) {
     Edit1->SetText(Edit1->Text() + static_cast<TButton*>(sender)->Caption());

@@ -37,8 +37,10 @@ AnsiString ListedNickOf(const AnsiString& text) {
     return {};
 }
 
+// OK to the question, and the administrator still logged in when it was given.
 bool Confirmed(const AnsiString& question, UINT flags) {
-    return MessageBoxAnsi(Form9->Handle(), question, QuestionCaption, MB_OKCANCEL | flags) == IDOK;
+    return MessageBoxAnsi(Form9->Handle(), question, QuestionCaption, MB_OKCANCEL | flags) == IDOK &&
+           AdminStillLoggedIn();
 }
 
 }  // namespace

@@ -265,28 +265,6 @@ int CALLBACK PickFolderCallback(HWND dialog, UINT message, LPARAM, LPARAM) {
     return 0;
 }
 
-// Disables the visible, enabled top-level windows of the thread and enables exactly those again at the end.
-class ThreadWindowsDisabled {
-public:
-    ThreadWindowsDisabled() { EnumThreadWindows(GetCurrentThreadId(), DisableOne, reinterpret_cast<LPARAM>(this)); }
-    ~ThreadWindowsDisabled() {
-        for (HWND window : disabled_) EnableWindow(window, TRUE);
-    }
-    ThreadWindowsDisabled(const ThreadWindowsDisabled&)            = delete;
-    ThreadWindowsDisabled& operator=(const ThreadWindowsDisabled&) = delete;
-
-private:
-    static BOOL CALLBACK DisableOne(HWND window, LPARAM self) {
-        if (IsWindowVisible(window) && IsWindowEnabled(window)) {
-            EnableWindow(window, FALSE);
-            reinterpret_cast<ThreadWindowsDisabled*>(self)->disabled_.push_back(window);
-        }
-        return TRUE;
-    }
-
-    std::vector<HWND> disabled_;
-};
-
 // The chosen item of the dialog, or nullptr when the user cancelled.
 PIDLIST_ABSOLUTE BrowseForFolder(HWND owner, wchar_t* displayName) {
     BROWSEINFOW request{};
@@ -295,7 +273,7 @@ PIDLIST_ABSOLUTE BrowseForFolder(HWND owner, wchar_t* displayName) {
     request.lpszTitle      = L"Select Folder";
     request.ulFlags        = kPickFolderFlags;
     request.lpfn           = PickFolderCallback;
-    ThreadWindowsDisabled disabled;
+    const TTaskWindowsDisabled blocked;
     return SHBrowseForFolderW(&request);
 }
 

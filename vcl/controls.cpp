@@ -4,8 +4,6 @@
 #include <unordered_map>
 #include <utility>
 
-#include "vcl/forms.h"
-
 const wchar_t kDefaultFontFace[] = L"Tahoma";
 
 namespace {
@@ -48,6 +46,8 @@ private:
 thread_local int CreationHook::depth_  = 0;
 thread_local HHOOK CreationHook::hook_ = nullptr;
 
+TEventErrorHandler eventErrorHandler = nullptr;
+
 void ReleaseNameAtom(HWND window) {
     ATOM atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(RemovePropW(window, kNameProperty)));
     if (atom) GlobalDeleteAtom(atom);
@@ -55,11 +55,13 @@ void ReleaseNameAtom(HWND window) {
 
 }  // namespace
 
+void SetEventErrorHandler(TEventErrorHandler handler) { eventErrorHandler = handler; }
+
 void SafeCall(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& error) {
-        Application->ShowException(error);
+        if (eventErrorHandler) eventErrorHandler(error);
     }
 }
 
@@ -101,7 +103,7 @@ int ScreenPixelsPerInch() {
 
 TControl::TControl(TWinControl* parent, const char* name, TBounds bounds, const TLook& look)
     : look_(look), name_(name), parent_(parent), designBounds_(bounds) {
-    if (parent_) parent_->OwnerForm()->AddComponent(this);
+    if (parent_) parent_->AddComponent(this);
 }
 
 // From here on the control's windows get their own procedures only.
@@ -111,15 +113,12 @@ TControl::~TControl() {
     if (handle_) DestroyWindow(handle_);
 }
 
-TForm* TControl::OwnerForm() const {
-    const TControl* control = this;
-    while (control->parent_) control = control->parent_;
-    return static_cast<TForm*>(const_cast<TControl*>(control));
-}
+TForm* TControl::OwnerForm() const { return parent_->OwnerForm(); }
 
+// The form's window comes first: making it makes the windows of all its controls.
 HWND TControl::Handle() const {
     if (!handle_) {
-        OwnerForm()->CreateWindows();
+        if (parent_) parent_->Handle();
         const_cast<TControl*>(this)->CreateHandle();
     }
     return handle_;
@@ -129,10 +128,8 @@ void TControl::CreateWindowOf(const wchar_t* className, DWORD style, DWORD exSty
     className_ = className;
     style_     = style;
     exStyle_   = exStyle;
-    if (OwnerForm()->HandleAllocated()) Handle();
+    if (parent_ && parent_->HandleAllocated()) Handle();
 }
-
-HWND TControl::ParentWindow() const { return parent_->Handle(); }
 
 // One hook binds a form's window and those of its controls, made in HandleCreated.
 void TControl::CreateHandle() {
@@ -140,7 +137,7 @@ void TControl::CreateHandle() {
     const CreationHook hook(BindOnCreation);
     DWORD style = style_ | (parent_ ? WS_CHILD | WS_VISIBLE : 0) | (look_.Disabled ? WS_DISABLED : 0);
     PrepareWindowClass();
-    HWND parent = ParentWindow();
+    HWND parent = parent_ ? parent_->Handle() : nullptr;
     // The text goes in with the window: an edit box raises no change for it.
     TControl* outer = std::exchange(creating, this);
     CreateWindowExW(exStyle_, className_, text_.c_str(), style, designBounds_.Left, designBounds_.Top,
@@ -197,7 +194,6 @@ LRESULT CALLBACK TControl::ControlProc(HWND window, UINT message, WPARAM wParam,
     if (message == WM_NCDESTROY) ReleaseNameAtom(window);
     if (!control) return own();
     const LRESULT result = GuardedProc([&] { return control->WindowProc(message, wParam, lParam); }, own);
-    if (message == WM_SETFOCUS) control->OwnerForm()->KeepOwnedWindowsAbove();
     if (message == WM_NCDESTROY) control->handle_ = nullptr;
     return result;
 }

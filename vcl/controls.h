@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -49,7 +50,11 @@ struct TLook {
 class TForm;
 class TWinControl;
 
-// Runs an event handler; an exception that escapes it goes to the application's error box.
+// Reports an error that escaped an event handler; the application installs it.
+using TEventErrorHandler = void (*)(const std::exception& error);
+void SetEventErrorHandler(TEventErrorHandler handler);
+
+// Runs an event handler; an exception that escapes it goes to the installed handler.
 void SafeCall(const std::function<void()>& handler);
 
 // A window procedure's own handling; when it raises, the error box shows and
@@ -94,7 +99,8 @@ public:
     // Runs a step on the window now, or once it has been made.
     void WhenCreated(std::function<void()> step);
     TWinControl* Parent() const { return parent_; }
-    TForm* OwnerForm() const;
+    // The form at the top of the control's tree.
+    virtual TForm* OwnerForm() const;
 
     AnsiString Caption() const;
     // Sets the window text when it differs from the current one.
@@ -142,8 +148,6 @@ protected:
     void CreateWindowOf(const wchar_t* className, DWORD style, DWORD exStyle = 0);
     // Makes sure the window class exists before the window is made.
     virtual void PrepareWindowClass() {}
-    // The window the control's window is made in: its parent's; a form's owner.
-    virtual HWND ParentWindow() const;
     // Sets up a window just made from what the control kept.
     virtual void HandleCreated() {}
     // The text kept before the window exists has changed: kinds whose window
@@ -188,6 +192,11 @@ class TWinControl : public TControl {
 public:
     using TControl::TControl;
     HWND ClientHandle() const { return Handle(); }
+
+protected:
+    friend class TControl;
+    // Hands a control made inside it to the form at the top, which keeps it.
+    virtual void AddComponent(TControl* control) { Parent()->AddComponent(control); }
 };
 
 // Puts a procedure in front of the window's own, for a window that a control's

@@ -104,6 +104,12 @@ AnsiString WindowText(HWND window) {
     return FromWide(text);
 }
 
+bool IsAbove(HWND upper, HWND lower) {
+    for (HWND window = GetWindow(upper, GW_HWNDNEXT); window; window = GetWindow(window, GW_HWNDNEXT))
+        if (window == lower) return true;
+    return false;
+}
+
 bool IsDialog(HWND window) {
     wchar_t className[16] = {};
     GetClassNameW(window, className, 16);

@@ -32,6 +32,8 @@ bool FileExistsAt(const AnsiString& path);     // a file, not a folder
 long long FileSizeAt(const AnsiString& path);  // -1 when missing
 
 AnsiString WindowText(HWND window);
+// True when the upper window stands above the lower one among the top-level windows.
+bool IsAbove(HWND upper, HWND lower);
 // A dialog box (window class #32770): a message box or an input box.
 bool IsDialog(HWND window);
 

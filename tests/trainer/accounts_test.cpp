@@ -418,13 +418,15 @@ const std::pair<const char*, std::function<void()>> kLoginChanges[] = {
 
 TEST_F(AccountWindowsTest, AdministratorsWindowsHideWhenTheLoginChanges) {
     PutProfile(folder_.File("Petya.vorkel"), MakeProfile("Петров", 0, 0, PasswordDigestText("")));
-    const TForm* windows[] = {Form5, Form9, Form10};
+    const TForm* windows[] = {Form5, Form8, Form9, Form10};
     for (const auto& [name, change] : kLoginChanges) {
         SCOPED_TRACE(name);
         AttemptLogin("ADM", "");
         Form1->ADM1Click(Form1->ADM1);
         Form1->ADM2Click(Form1->ADM2);
         Form9->Button4Click(Form9->Button4);
+        Form9->ComboBox1->SetText("Petya");
+        Form9->Button1Click(Form9->Button1);
         for (const TForm* window : windows) ASSERT_TRUE(window->Visible()) << window->Name();
         change();
         for (const TForm* window : windows) EXPECT_FALSE(window->Visible()) << window->Name();

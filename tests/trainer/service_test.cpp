@@ -519,6 +519,30 @@ TEST_F(ServiceTest, AdministratorsCommandsRefuseAnyoneElse) {
     Form5->Hide();
 }
 
+// Somebody else logged in while the question was up: its OK does nothing.
+TEST_F(ServiceTest, AdministratorsQuestionsCheckTheLoginAgainWhenAnswered) {
+    Put("Petya", MakeProfile("Иванов Петр", 80, 3, PasswordDigestText("secret")));
+    const AnsiString petya = ReadWholeFile(folder_.File("Petya.vorkel"));
+    WriteWholeFile(folder_.File("20record.config"), AnsiString(780, 'r'));
+    OpenService();
+    Choose("Petya");
+    const DialogSpy loginMeanwhile([](DialogSpy::Moment moment, HWND) {
+        if (moment == DialogSpy::Moment::Activated) CurrentNick = "pupil";
+    });
+    const std::pair<TButton*, const char*> questions[] = {{Form9->Button5, "Удалить пользователя?"},
+                                                          {Form9->Button2, "Обнулить пароль?"},
+                                                          {Form9->Button6, "Сбросить таблицу рекордов?"}};
+    for (const auto& [button, question] : questions) {
+        SCOPED_TRACE(question);
+        CurrentNick = "ADM";
+        boxes_.Clear();
+        button->OnClick(button);
+        EXPECT_EQ((std::vector<AnsiString>{question, "Эта команда только для администратора (ADM)"}), boxes_.Texts());
+    }
+    EXPECT_EQ(petya, ReadWholeFile(folder_.File("Petya.vorkel")));
+    EXPECT_TRUE(FileExistsAt(folder_.File("20record.config")));
+}
+
 TEST_F(ServiceTest, ShortcutToThisProgramOnTheDesktop) {
     const AnsiString desktop = DesktopFolder();
     ASSERT_FALSE(desktop.empty());

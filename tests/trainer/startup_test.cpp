@@ -1,15 +1,4 @@
 // Start-up, the stored settings and the main window's menu states, in-process.
-#include "trainer/Unit10.h"
-#include "trainer/Unit11.h"
-#include "trainer/Unit12.h"
-#include "trainer/Unit2.h"
-#include "trainer/Unit3.h"
-#include "trainer/Unit4.h"
-#include "trainer/Unit5.h"
-#include "trainer/Unit6.h"
-#include "trainer/Unit7.h"
-#include "trainer/Unit8.h"
-#include "trainer/Unit9.h"
 #include "trainer_fixture.h"
 #include "util/mysys.h"
 #include "vcl/registry.h"
@@ -97,19 +86,6 @@ TEST_F(StartupTest, HelpAndAboutStandAtTheRightEndOfTheBar) {
     Form1->N1->SetEnabled(false);
     Form1->N1->SetEnabled(true);
     expectRightEnd();
-}
-
-// Owned windows stay above their owner and have no task-bar button of their own.
-TEST_F(StartupTest, TheMainWindowOwnsEveryOtherWindow) {
-    EXPECT_EQ(nullptr, GetWindow(Form1->Handle(), GW_OWNER));
-    const TForm* others[] = {Form2, Form3, Form4, Form5, Form6, Form7, Form8, Form9, Form10, Form11, Form12};
-    for (const TForm* form : others) EXPECT_EQ(Form1->Handle(), GetWindow(form->Handle(), GW_OWNER)) << form->Name();
-    // The sound window is never shown, also when the main window is minimised and restored.
-    ShowWindow(Form1->Handle(), SW_MINIMIZE);
-    ShowWindow(Form1->Handle(), SW_RESTORE);
-    Application->ProcessMessages();
-    EXPECT_FALSE(Form2->Visible());
-    EXPECT_TRUE(Form1->Visible());
 }
 
 TEST_F(StartupTest, ClearLoginChangesNothingOnScreen) {
@@ -212,14 +188,20 @@ TEST_F(StartupTest, WrongRegistryTypeEndsStartUpAtThatRead) {
         ERegistryException);
 }
 
-TEST_F(StartupTest, HelpItemStillRunsItsCommandAfterMovingRight) {
+// Moved right, "Помощь" stays a command of the bar: no drop-down opens to take the keyboard.
+TEST_F(StartupTest, HelpItemStaysACommandAtTheRightEnd) {
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask  = MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU;
+    ASSERT_TRUE(GetMenuItemInfoW(Form1->MainMenu1->Handle(), 3, TRUE, &info));
+    EXPECT_EQ(nullptr, info.hSubMenu);
+    EXPECT_EQ(Form1->N3->Command(), info.wID);
+    EXPECT_TRUE(info.fType & MFT_RIGHTJUSTIFY);
+
     int clicks         = 0;
     TNotifyEvent help  = Form1->N3->OnClick;
     Form1->N3->OnClick = [&](TObject*) { ++clicks; };
-    // Opening its (empty) drop-down, as a click on the bar does, and its command id both run it.
-    SendMessageW(Form1->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(Form1->N3->Handle()), 3);
-    SendMessageW(Form1->Handle(), WM_COMMAND, MAKEWPARAM(Form1->N3->Command(), 0), 0);
+    SendMessageW(Form1->Handle(), WM_COMMAND, MAKEWPARAM(info.wID, 0), 0);
     Form1->N3->OnClick = help;
-    EXPECT_EQ(2, clicks);
-    EXPECT_TRUE(GetMenuState(Form1->MainMenu1->Handle(), 3, MF_BYPOSITION) & MF_POPUP);
+    EXPECT_EQ(1, clicks);
 }

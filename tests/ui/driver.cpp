@@ -101,6 +101,12 @@ void Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     });
 }
 
+WORD MenuCommand(HWND form, const AnsiString& itemName) {
+    const auto command = static_cast<WORD>(reinterpret_cast<UINT_PTR>(GetPropW(form, ToWide(itemName).c_str())));
+    if (!command) throw DriverError("no menu item " + itemName + " in " + ComponentName(form));
+    return command;
+}
+
 void DeleteKey(const wchar_t* key) { RegDeleteTreeW(HKEY_LOCAL_MACHINE, key); }
 
 void ClearTrainerKeys() {
@@ -199,9 +205,19 @@ void PressEnter(HWND window) {
 }
 
 void InvokeMenuItem(HWND form, const AnsiString& itemName) {
-    const auto command = static_cast<WORD>(reinterpret_cast<UINT_PTR>(GetPropW(form, ToWide(itemName).c_str())));
-    if (!command) throw DriverError("no menu item " + itemName + " in " + ComponentName(form));
-    Post(form, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    Post(form, WM_COMMAND, MAKEWPARAM(MenuCommand(form, itemName), 0), 0);
+}
+
+void SendMenuCommand(HWND form, const AnsiString& itemName) {
+    Send(form, WM_COMMAND, MAKEWPARAM(MenuCommand(form, itemName), 0), 0);
+}
+
+HWND FocusedWindowOf(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    CheckCall(GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info),
+              [&] { return "cannot read the focus of the thread of " + ComponentName(window); });
+    return info.hwndFocus;
 }
 
 void AwaitIdle(HWND window, DWORD timeoutMs) {

@@ -49,6 +49,11 @@ void TypeChars(HWND window, const AnsiString& text);
 void PressEnter(HWND window);
 // Posts the command of the form's menu item; a disabled item ignores it.
 void InvokeMenuItem(HWND form, const AnsiString& itemName);
+// Sends the command of the form's menu item and returns once the form has
+// handled it; for commands that open no modal box.
+void SendMenuCommand(HWND form, const AnsiString& itemName);
+// The window that has the keyboard focus on the thread of this window, or null.
+HWND FocusedWindowOf(HWND window);
 // Returns once the window's thread asks for messages again: the handler it runs
 // now has returned or lets messages run. Throws when the window is gone or its
 // thread does not answer in time.
