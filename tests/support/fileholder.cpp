@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/testsupport.h"
+
 HeldFile::HeldFile(const AnsiString& path, DWORD share)
     : handle_(CreateFileW(ToWide(path).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr)) {}
 
@@ -55,9 +57,8 @@ void StartChattr(const char* flag, const AnsiString& path) {
     CloseHandle(process.hProcess);
 }
 
-// Polls until the file is marked or not, for up to ten seconds.
 void AwaitMark(const ImmutableFile& file, bool marked) {
-    for (const ULONGLONG end = GetTickCount64() + 10000; file.Marked() != marked && GetTickCount64() < end;) Sleep(5);
+    WaitUntil([&] { return file.Marked() == marked; }, 10000);
 }
 
 }  // namespace

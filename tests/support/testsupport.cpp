@@ -1,5 +1,6 @@
 #include "support/testsupport.h"
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -12,12 +13,6 @@ AnsiString WindowsTempFolder() {
     wchar_t buffer[MAX_PATH + 1];
     const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
     return FromWide(std::wstring(buffer, length));
-}
-
-AnsiString CurrentFolder() {
-    wchar_t buffer[MAX_PATH + 1];
-    const DWORD length = GetCurrentDirectoryW(MAX_PATH + 1, buffer);
-    return FromWide(std::wstring(buffer, length)) + '\\';
 }
 
 // Removes the folder's contents and the folder itself, whatever their attributes and names.
@@ -63,6 +58,15 @@ TempFolder::~TempFolder() {
     RemoveTree(ToWide(path_));
 }
 
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    for (;;) {
+        if (condition()) return true;
+        if (GetTickCount64() >= deadline) return false;
+        Sleep(10);
+    }
+}
+
 AnsiString ReadWholeFile(const AnsiString& path) {
     HANDLE file = CreateFileW(ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, 0, nullptr);
@@ -92,6 +96,13 @@ bool FileExistsAt(const AnsiString& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool FolderExistsAt(const AnsiString& path) {
+    const DWORD attributes = GetFileAttributesW(ToWide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void MakeFolder(const AnsiString& path) { ASSERT_TRUE(CreateDirectoryW(ToWide(path).c_str(), nullptr)) << path; }
+
 long long FileSizeAt(const AnsiString& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExW(ToWide(path).c_str(), GetFileExInfoStandard, &data)) return -1;
@@ -119,6 +130,19 @@ bool IsDialog(HWND window) {
 AnsiString OwnProgramFolder() {
     const AnsiString file = ProgramFileName();
     return file.substr(0, file.rfind('\\') + 1);
+}
+
+AnsiString CurrentFolder() {
+    wchar_t buffer[MAX_PATH + 1];
+    const AnsiString folder = FromWide(std::wstring(buffer, GetCurrentDirectoryW(MAX_PATH + 1, buffer)));
+    return folder.ends_with('\\') ? folder : folder + '\\';
+}
+
+CurrentFolderKeeper::~CurrentFolderKeeper() { SetCurrentDirectoryW(ToWide(saved_).c_str()); }
+
+void ClearTrainerKeys() {
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\Quorvin\\Tallen");
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\Quorvin\\Vorkel");
 }
 
 std::optional<int32_t> ExampleResult(const AnsiString& example) {

@@ -25,10 +25,17 @@ private:
     AnsiString path_;
 };
 
+// How long a test waits for what it expects, unless it says otherwise.
+constexpr DWORD kWaitMs = 5000;
+// Polls the condition until it holds; false when the time runs out.
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kWaitMs);
+
 AnsiString ReadWholeFile(const AnsiString& path);  // empty when missing
 void WriteWholeFile(const AnsiString& path, const AnsiString& bytes);
 void WriteWholeFile(const std::wstring& path, const AnsiString& bytes);
 bool FileExistsAt(const AnsiString& path);     // a file, not a folder
+bool FolderExistsAt(const AnsiString& path);
+void MakeFolder(const AnsiString& path);       // fails the test when it cannot
 long long FileSizeAt(const AnsiString& path);  // -1 when missing
 
 AnsiString WindowText(HWND window);
@@ -39,6 +46,23 @@ bool IsDialog(HWND window);
 
 // The running program's folder, with one trailing backslash.
 AnsiString OwnProgramFolder();
+// The process's current folder, with one trailing backslash.
+AnsiString CurrentFolder();
+
+// Puts the process's current folder back when the scope ends.
+class CurrentFolderKeeper {
+public:
+    CurrentFolderKeeper() : saved_(CurrentFolder()) {}
+    ~CurrentFolderKeeper();
+    CurrentFolderKeeper(const CurrentFolderKeeper&)            = delete;
+    CurrentFolderKeeper& operator=(const CurrentFolderKeeper&) = delete;
+
+private:
+    AnsiString saved_;
+};
+
+// Removes the registry keys of the trainer and the registrar.
+void ClearTrainerKeys();
 
 // The result of an example as the drill shows it, such as 17-5; nothing for a
 // text that is no sum or difference.

@@ -28,12 +28,8 @@ std::set<AnsiString> FilesOf(const TempFolder& folder) {
     return {names.begin(), names.end()};
 }
 
-// Polls the condition until it holds; false when it has not within a minute.
-bool WaitUntil(const std::function<bool()>& condition) {
-    for (const ULONGLONG end = GetTickCount64() + 60000; !condition(); Sleep(5))
-        if (GetTickCount64() > end) return false;
-    return true;
-}
+// What other processes do under load may take a while.
+constexpr DWORD kProcessWaitMs = 60000;
 
 AnsiString FailureMessage(const std::function<void()>& call) {
     try {
@@ -590,7 +586,7 @@ TEST_F(ConversionTest, KilledBeforeTheMergeIsCommittedLeavesTheOlderTable) {
     ASSERT_TRUE(holder.Holds());
     auto helper = StartConversion();
     const long long merged = static_cast<long long>(Merged().size() * sizeof(RecordsEntry));
-    ASSERT_TRUE(WaitUntil([&] { return FileSizeAt(merged_) == merged; }));
+    ASSERT_TRUE(WaitUntil([&] { return FileSizeAt(merged_) == merged; }, kProcessWaitMs));
     helper->Kill();
     holder.Release();
     EXPECT_EQ(BytesOf({first_, second_}), ReadWholeFile(RecordsFile()));
@@ -626,7 +622,7 @@ TEST_F(ConversionTest, KilledAfterTheMergeIsCommittedIsFinishedByTheNextWriter) 
             HeldFile reader(RecordsFile(), FILE_SHARE_READ | FILE_SHARE_WRITE);
             ASSERT_TRUE(reader.Holds());
             auto helper = StartConversion();
-            ASSERT_TRUE(WaitUntil([&] { return FileExistsAt(merging_); }));
+            ASSERT_TRUE(WaitUntil([&] { return FileExistsAt(merging_); }, kProcessWaitMs));
             helper->Kill();
         }
         EXPECT_FALSE(FileExistsAt(old_));

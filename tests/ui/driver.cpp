@@ -11,7 +11,6 @@ const char kMainCaption[] = "Таллен   v2.6";
 
 namespace {
 
-constexpr DWORD kPollMs         = 25;
 constexpr UINT kSendTimeoutMs   = 2000;
 constexpr int kMessageBoxTextId = 0xFFFF;
 const wchar_t kSettingsKey[]    = L"Software\\Quorvin\\Tallen";
@@ -107,13 +106,6 @@ WORD MenuCommand(HWND form, const AnsiString& itemName) {
     return command;
 }
 
-void DeleteKey(const wchar_t* key) { RegDeleteTreeW(HKEY_LOCAL_MACHINE, key); }
-
-void ClearTrainerKeys() {
-    DeleteKey(kSettingsKey);
-    DeleteKey(kRegistrarKey);
-}
-
 void WriteSetting(const AnsiString& name, DWORD type, const void* data, DWORD size) {
     HKEY key = nullptr;
     LONG status =
@@ -136,15 +128,6 @@ void CheckCall(bool succeeded, const std::function<AnsiString()>& step) {
     if (succeeded) return;
     const DWORD error = GetLastError();
     FailStep(step(), error);
-}
-
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
-    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    for (;;) {
-        if (condition()) return true;
-        if (GetTickCount64() >= deadline) return false;
-        Sleep(kPollMs);
-    }
 }
 
 // ---- Controls ----
@@ -354,7 +337,7 @@ DWORD TrainerProcess::ExitCode() const {
 
 // ---- Registry ----
 
-void DeleteSettingsKey() { DeleteKey(kSettingsKey); }
+void DeleteSettingsKey() { RegDeleteTreeW(HKEY_LOCAL_MACHINE, kSettingsKey); }
 
 bool SettingsKeyExists() { return SettingsEntryCount() >= 0; }
 

@@ -15,7 +15,6 @@
 
 namespace ui {
 
-constexpr DWORD kWaitMs = 5000;
 extern const char kMainCaption[];
 
 // The reason a step of the driver could not be done; fails the running test.
@@ -31,9 +30,6 @@ public:
 // Returns when the call succeeded; otherwise throws with the reason of the
 // thread's last error, read before the step's text is made.
 void CheckCall(bool succeeded, const std::function<AnsiString()>& step);
-
-// Polls the condition until it holds; false when the time runs out.
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kWaitMs);
 
 // ---- Controls of another process ----
 

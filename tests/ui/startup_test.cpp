@@ -206,11 +206,6 @@ TEST_F(StartupTest, PathUserNamesTheFolderOfTheConversion) {
 
 // ---- Folders ----
 
-bool FolderExists(const std::wstring& path) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 // Expects the one message about the path, after which the program has ended.
 void ExpectToldAndEnded(const TrainerProcess& trainer, const std::wstring& path) {
     trainer.AcceptMessageBox(UnusablePathText(path));
@@ -224,7 +219,7 @@ TEST_F(StartupTest, AProgramFolderWindows1251CannotHoldIsToldAndNoLookAlikeIsUse
     ASSERT_TRUE(CreateDirectoryW(programFolder.c_str(), nullptr));
     TrainerProcess trainer(programFolder);
     ExpectToldAndEnded(trainer, programFolder + L"Tallen.exe");
-    EXPECT_FALSE(FolderExists(folder_.WideFile(L"Jose")));
+    EXPECT_FALSE(FolderExistsAt(folder_.File("Jose")));
 }
 
 // The look-alike "Jose" holds an older table that the start would convert.
@@ -256,7 +251,7 @@ TEST_F(StartupTest, ARelativeStoredUserFolderIsTakenFromTheProgramFolder) {
     LogIn(trainer, mainWindow, pupil.nick, pupil.password);
     CloseAndExpectCleanExit(trainer, mainWindow);
     EXPECT_EQ(FileSizeAt(folder_.File("rel\\Petya.vorkel")), kProfileSize);
-    EXPECT_FALSE(FolderExists(ToWide(folder_.File("rel\\rel"))));
+    EXPECT_FALSE(FolderExistsAt(folder_.File("rel\\rel")));
 }
 
 }  // namespace

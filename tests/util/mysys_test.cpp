@@ -6,27 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "support/fileholder.h"
 #include "support/testsupport.h"
 #include "util/mysys.h"
 
 namespace {
 
-AnsiString CurrentFolder() {
-    wchar_t buffer[MAX_PATH + 1];
-    const DWORD length = GetCurrentDirectoryW(MAX_PATH + 1, buffer);
-    return WithTrailingBackslash(FromWide(std::wstring(buffer, length)));
-}
-
-bool FolderExistsAt(const AnsiString& path) {
-    const DWORD attributes = GetFileAttributesW(ToWide(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 void SetAttributes(const AnsiString& path, DWORD attributes) {
     ASSERT_TRUE(SetFileAttributesW(ToWide(path).c_str(), attributes)) << path;
 }
-
-void MakeFolder(const AnsiString& path) { ASSERT_TRUE(CreateDirectoryW(ToWide(path).c_str(), nullptr)) << path; }
 
 // A drive letter that names no drive.
 AnsiString MissingDriveRoot() {
@@ -36,16 +24,6 @@ AnsiString MissingDriveRoot() {
     }
     return {};
 }
-
-// Keeps the test program's current directory across a test that changes it.
-class CurrentFolderKeeper {
-public:
-    CurrentFolderKeeper() : saved_(CurrentFolder()) {}
-    ~CurrentFolderKeeper() { SetCurrentDirectoryW(ToWide(saved_).c_str()); }
-
-private:
-    AnsiString saved_;
-};
 
 // ---- texts ----
 
@@ -444,11 +422,9 @@ TEST_F(CopyFileTest, ReadOnlySourceIsCopied) {
 // The source is opened for reading only, so a reader that lets nobody write meanwhile does not stop the copy.
 TEST_F(CopyFileTest, SourceOpenToAReaderThatSharesOnlyReadingIsCopied) {
     WriteWholeFile(source_, "new");
-    HANDLE reader =
-        CreateFileW(ToWide(source_).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    const HeldFile reader(source_, FILE_SHARE_READ);
+    ASSERT_TRUE(reader.Holds());
     EXPECT_TRUE(CopyFileKeepDate(source_, target_));
-    CloseHandle(reader);
     EXPECT_EQ(ReadWholeFile(target_), "new");
 }
 
@@ -486,20 +462,20 @@ TEST_F(CopyFileTest, TargetThatCannotBeCreatedClosesTheSource) {
 
 TEST_F(CopyFileTest, LockedSourceFails) {
     WriteWholeFile(source_, "new");
-    HANDLE lock = CreateFileW(ToWide(source_).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    HeldFile lock(source_, 0);
+    ASSERT_TRUE(lock.Holds());
     EXPECT_FALSE(CopyFileKeepDate(source_, target_));
-    CloseHandle(lock);
+    lock.Release();
     EXPECT_FALSE(FileExistsAt(target_));
 }
 
 TEST_F(CopyFileTest, LockedTargetFailsAndStays) {
     WriteWholeFile(source_, "new");
     WriteWholeFile(target_, "old");
-    HANDLE lock = CreateFileW(ToWide(target_).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    HeldFile lock(target_, 0);
+    ASSERT_TRUE(lock.Holds());
     EXPECT_FALSE(CopyFileKeepDate(source_, target_));
-    CloseHandle(lock);
+    lock.Release();
     EXPECT_TRUE(IsClosed(source_));
     EXPECT_EQ(ReadWholeFile(target_), "old");
 }

@@ -18,8 +18,6 @@ using Microsoft::WRL::ComPtr;
 const wchar_t kShellFoldersKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 const wchar_t kDesktopValue[]    = L"Desktop";
 
-void MakeFolder(const AnsiString& path) { ASSERT_TRUE(CreateDirectoryW(ToWide(path).c_str(), nullptr)) << path; }
-
 // COM on the test's thread, as the application initialises it on its window thread.
 class ComApartment {
 public:
@@ -228,20 +226,12 @@ TEST_F(RunProgramTest, WaitRunsTheProgramInItsOwnFolder) {
     EXPECT_FALSE(FileExistsAt(other.File("marker")));
 }
 
-bool WaitForFile(const AnsiString& path) {
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        if (FileExistsAt(path)) return true;
-        Sleep(25);
-    }
-    return false;
-}
-
 TEST_F(RunProgramTest, WithoutWaitTheShellStartsItInTheGivenOrItsOwnFolder) {
     TempFolder other;
     ASSERT_TRUE(RunProgram(helper_, "touch given", other.Path(), false, 0));
     ASSERT_TRUE(RunProgram(helper_, "touch own", "", false, 0));
-    EXPECT_TRUE(WaitForFile(other.File("given")));
-    EXPECT_TRUE(WaitForFile(programFolder_ + "own"));
+    EXPECT_TRUE(WaitUntil([&] { return FileExistsAt(other.File("given")); }));
+    EXPECT_TRUE(WaitUntil([&] { return FileExistsAt(programFolder_ + "own"); }));
 }
 
 TEST_F(RunProgramTest, FilesThatCannotBeStartedGiveFalse) {
