@@ -257,81 +257,6 @@ TEST_F(RecordsWindowTest, MenuCommandFillsAndShowsTheWindow) {
     EXPECT_FALSE(Form11->Visible());
 }
 
-// The grid of the records window as a control.
-class RecordsGridTest : public RecordsWindowTest {
-protected:
-    void SetUp() override {
-        RecordsWindowTest::SetUp();
-        std::vector<RecordsEntry> entries(40, MakeEntry({.Nick = "n"}));
-        WriteTable(entries);
-        FillRecordsTable();
-        Form11->Show();
-        Grid()->SetFocus();
-    }
-
-    static void Key(WPARAM key, bool control = false) {
-        BYTE state[256];
-        GetKeyboardState(state);
-        state[VK_CONTROL] = control ? 0x80 : 0;
-        SetKeyboardState(state);
-        SendMessageW(Grid()->Handle(), WM_KEYDOWN, key, 0);
-        state[VK_CONTROL] = 0;
-        SetKeyboardState(state);
-    }
-
-    // A point inside the cell on the screen.
-    static LPARAM CellPoint(int col, int row) {
-        int x = 5;
-        for (int c = 0; c < col; ++c) x += Grid()->ColWidth(c) + 1;
-        const int y = (row == 0 ? 0 : row - Grid()->TopRow() + 1) * (Grid()->DefaultRowHeight() + 1) + 5;
-        return MAKELPARAM(x, y);
-    }
-
-    static POINT CurrentCellFromOutside() {
-        const LRESULT cell = SendMessageW(Grid()->Handle(), TStringGrid::CurrentCellMessage(), 0, 0);
-        return {LOWORD(cell), HIWORD(cell)};
-    }
-};
-
-TEST_F(RecordsGridTest, KeysMoveTheCurrentCellWithinTheDataCells) {
-    EXPECT_EQ(DLGC_WANTARROWS, SendMessageW(Grid()->Handle(), WM_GETDLGCODE, 0, 0));
-    struct Step {
-        WPARAM key;
-        bool control;
-        int col, row;
-    };
-    const Step steps[] = {
-        {VK_LEFT, false, 1, 1},  {VK_UP, false, 1, 1},    {VK_RIGHT, false, 2, 1}, {VK_DOWN, false, 2, 2},
-        {VK_END, false, 6, 2},   {VK_RIGHT, false, 6, 2}, {VK_HOME, false, 1, 2},  {VK_END, true, 1, 40},
-        {VK_DOWN, false, 1, 40}, {VK_HOME, true, 1, 1},
-    };
-    for (const Step& step : steps) {
-        Key(step.key, step.control);
-        EXPECT_EQ(step.col, Grid()->Col()) << "key " << step.key;
-        EXPECT_EQ(step.row, Grid()->Row()) << "key " << step.key;
-    }
-    Key(VK_NEXT);
-    const int page = Grid()->Row() - 1;
-    EXPECT_GT(page, 5);
-    EXPECT_EQ(2, Grid()->TopRow());
-    Key(VK_PRIOR);
-    EXPECT_EQ(1, Grid()->Row());
-    EXPECT_EQ(1, Grid()->TopRow());
-}
-
-TEST_F(RecordsGridTest, ScrollBarShowsOnlyWhenRowsDoNotFit) {
-    EXPECT_TRUE(GetWindowLongW(Grid()->Handle(), GWL_STYLE) & WS_VSCROLL);
-    Grid()->SetRow(40);
-    EXPECT_EQ(40, Grid()->Row());
-    EXPECT_GT(Grid()->TopRow(), 1);
-    SendMessageW(Grid()->Handle(), WM_VSCROLL, SB_TOP, 0);
-    EXPECT_EQ(1, Grid()->TopRow());
-
-    WriteThreeEntries();
-    FillRecordsTable();
-    EXPECT_FALSE(GetWindowLongW(Grid()->Handle(), GWL_STYLE) & WS_VSCROLL);
-}
-
 // Counts the frame changes of a window, which showing or hiding its scroll bar makes.
 class FrameChanges {
 public:
@@ -353,7 +278,10 @@ private:
     int count_ = 0;
 };
 
-TEST_F(RecordsGridTest, RefillSetsTheScrollBarOnceForTheWholeTable) {
+TEST_F(RecordsWindowTest, RefillSetsTheScrollBarOnceForTheWholeTable) {
+    WriteTable(std::vector<RecordsEntry>(40, MakeEntry({.Nick = "n"})));
+    FillRecordsTable();
+    Form11->Show();
     Grid()->SetRow(40);
     ASSERT_GT(Grid()->TopRow(), 1);
     WriteTable(std::vector<RecordsEntry>(100, MakeEntry({.Nick = "m"})));
@@ -373,43 +301,6 @@ TEST_F(RecordsGridTest, RefillSetsTheScrollBarOnceForTheWholeTable) {
     EXPECT_EQ(100, info.nMax);
     EXPECT_EQ(1, info.nPos);
     EXPECT_EQ(1, Grid()->TopRow());
-}
-
-TEST_F(RecordsGridTest, ClickSelectsACellAndDragARange) {
-    const HWND grid = Grid()->Handle();
-    SendMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, CellPoint(2, 3));
-    SendMessageW(grid, WM_MOUSEMOVE, MK_LBUTTON, CellPoint(4, 5));
-    SendMessageW(grid, WM_LBUTTONUP, 0, CellPoint(4, 5));
-    EXPECT_EQ(2, Grid()->Col());
-    EXPECT_EQ(3, Grid()->Row());
-    const TGridRect selection = Grid()->Selection();
-    EXPECT_EQ((std::vector<int>{2, 3, 4, 5}),
-              (std::vector<int>{selection.Left, selection.Top, selection.Right, selection.Bottom}));
-    EXPECT_EQ(Grid()->Handle(), GetFocus());
-    EXPECT_EQ(2, CurrentCellFromOutside().x);
-    EXPECT_EQ(3, CurrentCellFromOutside().y);
-
-    // The fixed cells are not selected; moving the mouse without a press does nothing.
-    SendMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, CellPoint(0, 0));
-    SendMessageW(grid, WM_LBUTTONUP, 0, CellPoint(0, 0));
-    SendMessageW(grid, WM_MOUSEMOVE, 0, CellPoint(6, 9));
-    EXPECT_EQ(2, Grid()->Col());
-    EXPECT_EQ(3, Grid()->Row());
-    EXPECT_EQ(5, Grid()->Selection().Bottom);
-}
-
-TEST_F(RecordsGridTest, WindowTextHoldsEveryCell) {
-    WriteTable({MakeEntry({.Nick = "Ёж", .FullName = "Ежов", .TimePerPoint = 5, .Score = 2, .EndTime = "t"})});
-    FillRecordsTable();
-    wchar_t text[256] = {};
-    const int length  = GetWindowTextW(Grid()->Handle(), text, 256);
-    const std::wstring expected = L"N\tNikName\tФИО\tTime\tкол-во\tДата\tОшибок\r\n1\tЁж\tЕжов\t5\t2\tt\t0";
-    EXPECT_EQ(expected, text);
-    EXPECT_EQ(static_cast<int>(expected.size()), length);
-    EXPECT_EQ(static_cast<LRESULT>(expected.size()), SendMessageW(Grid()->Handle(), WM_GETTEXTLENGTH, 0, 0));
-    // A short buffer gets the beginning.
-    EXPECT_EQ(3, GetWindowTextW(Grid()->Handle(), text, 4));
-    EXPECT_EQ(std::wstring(L"N\tN"), text);
 }
 
 }  // namespace

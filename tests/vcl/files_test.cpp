@@ -1,8 +1,9 @@
 // The layer's file routines: which failures are worth a wait, the one-step
-// replace, and whether two names lead to one file.
+// replace, whether two names lead to one file, and the typed record files.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -239,6 +240,207 @@ TEST(SameFileTest, NamesOfOneFile) {
     EXPECT_TRUE(SameFile(temp.File("a"), temp.File("link")));
     EXPECT_FALSE(SameFile(temp.File("a"), temp.File("b")));
     EXPECT_FALSE(SameFile(temp.File("a"), temp.File("missing")));
+}
+
+// ---- typed record files ----
+
+struct Pair {
+    int32_t first, second;
+};
+
+class RecordFileTest : public ::testing::Test {
+protected:
+    void TearDown() override { FileOpenMode = 2; }
+
+    void WritePairs(const std::vector<Pair>& pairs) {
+        RecordFile file(sizeof(Pair));
+        file.Assign(path_);
+        ASSERT_TRUE(file.Rewrite(IoChecks::On));
+        for (const Pair& pair : pairs) ASSERT_TRUE(file.Write(&pair, IoChecks::On));
+        ASSERT_TRUE(file.Close(IoChecks::On));
+    }
+
+    TempFolder folder_;
+    AnsiString path_ = folder_.File("pairs.dat");
+};
+
+TEST_F(RecordFileTest, WritesReadsAndEnds) {
+    WritePairs({{1, 2}, {3, 4}});
+    EXPECT_EQ(FileSizeAt(path_), 16);
+
+    RecordFile file(sizeof(Pair));
+    file.Assign(path_);
+    ASSERT_TRUE(file.Reset(IoChecks::On));
+    std::vector<Pair> read;
+    while (!file.Eof(IoChecks::On)) {
+        Pair pair{};
+        ASSERT_TRUE(file.Read(&pair, IoChecks::On));
+        read.push_back(pair);
+    }
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[1].first, 3);
+    EXPECT_EQ(read[1].second, 4);
+    EXPECT_TRUE(file.Close(IoChecks::On));
+    EXPECT_FALSE(file.IsOpen());
+}
+
+TEST_F(RecordFileTest, RewriteEmptiesAnExistingFile) {
+    WritePairs({{1, 2}, {3, 4}});
+    WritePairs({{5, 6}});
+    EXPECT_EQ(FileSizeAt(path_), 8);
+}
+
+TEST_F(RecordFileTest, FileNotOpenIsError103) {
+    RecordFile file(sizeof(Pair));
+    file.Assign(path_);
+    Pair pair{};
+    try {
+        file.Read(&pair, IoChecks::On);
+        ADD_FAILURE() << "no exception";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.Message(), "I/O error 103");
+        EXPECT_EQ(e.ErrorCode, 103);
+    }
+    EXPECT_THROW(file.Close(IoChecks::On), EInOutError);
+    EXPECT_THROW(file.Eof(IoChecks::On), EInOutError);
+
+    EXPECT_FALSE(file.Read(&pair, IoChecks::Off));
+    EXPECT_EQ(file.LastError(), kFileNotOpen);
+    EXPECT_FALSE(file.Write(&pair, IoChecks::Off));
+    EXPECT_EQ(file.LastError(), kFileNotOpen);
+    EXPECT_TRUE(file.Eof(IoChecks::Off));
+    EXPECT_EQ(file.LastError(), kFileNotOpen);
+    EXPECT_FALSE(file.Close(IoChecks::Off));
+    EXPECT_EQ(file.LastError(), kFileNotOpen);
+}
+
+TEST_F(RecordFileTest, MissingFileFailsResetWithCode2) {
+    RecordFile file(sizeof(Pair));
+    file.Assign(path_);
+    EXPECT_FALSE(file.Reset(IoChecks::Off));
+    EXPECT_EQ(file.LastError(), ERROR_FILE_NOT_FOUND);
+    try {
+        file.Reset(IoChecks::On);
+        ADD_FAILURE() << "no exception";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.Message(), "I/O error 2");
+    }
+}
+
+// Mode 2 asks for write access, mode 0 for read access only. (Wine run as root
+// ignores the read-only attribute, so another handle that shares only reading
+// is what refuses write access here.)
+TEST_F(RecordFileTest, FileOthersLetOnlyReadOpensOnlyInMode0) {
+    WritePairs({{1, 2}});
+    const HeldFile reader(path_, FILE_SHARE_READ);
+    ASSERT_TRUE(reader.Holds());
+    RecordFile file(sizeof(Pair));
+    file.Assign(path_);
+
+    EXPECT_FALSE(file.Reset(IoChecks::Off));
+    EXPECT_EQ(file.LastError(), ERROR_SHARING_VIOLATION);
+    EXPECT_FALSE(file.Rewrite(IoChecks::Off));
+
+    FileOpenMode = 0;
+    EXPECT_TRUE(file.Reset(IoChecks::Off));
+    Pair pair{};
+    EXPECT_TRUE(file.Read(&pair, IoChecks::On));
+    EXPECT_EQ(pair.second, 2);
+    EXPECT_FALSE(file.Write(&pair, IoChecks::Off));
+    EXPECT_NE(file.LastError(), 0);
+}
+
+TEST_F(RecordFileTest, ShortTrailingRecordIsPastTheEndAndFailsWithCode38) {
+    WriteWholeFile(path_, AnsiString(12, 'x'));  // one record and a half
+    RecordFile file(sizeof(Pair));
+    file.Assign(path_);
+    ASSERT_TRUE(file.Reset(IoChecks::On));
+    Pair pair{};
+    EXPECT_FALSE(file.Eof(IoChecks::On));
+    EXPECT_TRUE(file.Read(&pair, IoChecks::On));
+    EXPECT_TRUE(file.Eof(IoChecks::On));
+    EXPECT_FALSE(file.Read(&pair, IoChecks::Off));
+    EXPECT_EQ(file.LastError(), 38);
+    EXPECT_THROW(file.Read(&pair, IoChecks::On), EInOutError);
+}
+
+TEST_F(RecordFileTest, BlockReadCountsRecordsAndMayFallShort) {
+    WriteWholeFile(path_, "abcdefg");
+    RecordFile file(1);
+    file.Assign(path_);
+    ASSERT_TRUE(file.Reset(IoChecks::On));
+    char buffer[16] = {};
+    uint32_t done   = 99;
+    EXPECT_TRUE(file.BlockRead(buffer, 5, done, IoChecks::On));
+    EXPECT_EQ(done, 5u);
+    EXPECT_TRUE(file.BlockRead(buffer, 16, done, IoChecks::On));
+    EXPECT_EQ(done, 2u);
+    EXPECT_EQ(std::memcmp(buffer, "fg", 2), 0);
+    EXPECT_TRUE(file.Eof(IoChecks::On));
+    EXPECT_TRUE(file.BlockRead(buffer, 16, done, IoChecks::On));
+    EXPECT_EQ(done, 0u);
+}
+
+TEST_F(RecordFileTest, BlockWriteCountsRecords) {
+    RecordFile file(2);
+    file.Assign(path_);
+    ASSERT_TRUE(file.Rewrite(IoChecks::On));
+    uint32_t done = 0;
+    EXPECT_TRUE(file.BlockWrite("abcdef", 3, done, IoChecks::On));
+    EXPECT_EQ(done, 3u);
+    EXPECT_TRUE(file.Close(IoChecks::On));
+    EXPECT_EQ(ReadWholeFile(path_), "abcdef");
+}
+
+// Records read ahead in a block still leave writes, block reads and the cut
+// at the record reached.
+TEST_F(RecordFileTest, ReadAheadKeepsThePositionOfTheRecordsRead) {
+    WritePairs({{1, 2}, {3, 4}, {5, 6}, {7, 8}});
+    RecordFile file(sizeof(Pair));
+    file.Assign(path_);
+    ASSERT_TRUE(file.Reset(IoChecks::On));
+    Pair pair{};
+    ASSERT_TRUE(file.Read(&pair, IoChecks::On));
+    EXPECT_FALSE(file.Eof(IoChecks::On));
+    const Pair replaced{9, 10};
+    ASSERT_TRUE(file.Write(&replaced, IoChecks::On));
+    uint32_t done = 0;
+    ASSERT_TRUE(file.BlockRead(&pair, 1, done, IoChecks::On));
+    EXPECT_EQ(pair.first, 5);
+    ASSERT_TRUE(file.Read(&pair, IoChecks::On));
+    EXPECT_EQ(pair.first, 7);
+    EXPECT_TRUE(file.Eof(IoChecks::On));
+    ASSERT_TRUE(file.Close(IoChecks::On));
+
+    ASSERT_TRUE(file.Reset(IoChecks::On));
+    ASSERT_TRUE(file.Read(&pair, IoChecks::On));
+    ASSERT_TRUE(file.Read(&pair, IoChecks::On));
+    EXPECT_EQ(pair.first, 9);
+    ASSERT_TRUE(file.Truncate(IoChecks::On));
+    ASSERT_TRUE(file.Close(IoChecks::On));
+    EXPECT_EQ(FileSizeAt(path_), 16);
+}
+
+TEST_F(RecordFileTest, OpenFileLetsOthersReadWriteAndDelete) {
+    WritePairs({{1, 2}});
+    RecordFile file(sizeof(Pair));
+    file.Assign(path_);
+    ASSERT_TRUE(file.Reset(IoChecks::On));
+    HANDLE other =
+        CreateFileW(ToWide(path_).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(other, INVALID_HANDLE_VALUE);
+    if (other != INVALID_HANDLE_VALUE) CloseHandle(other);
+}
+
+TEST_F(RecordFileTest, DestructorClosesTheFile) {
+    WritePairs({{1, 2}});
+    {
+        RecordFile file(sizeof(Pair));
+        file.Assign(path_);
+        ASSERT_TRUE(file.Reset(IoChecks::On));
+    }
+    EXPECT_TRUE(DeleteFileW(ToWide(path_).c_str()));
 }
 
 }  // namespace
