@@ -1,6 +1,7 @@
 // Profiles, password digests and the account windows, in-process.
 #include <functional>
 
+#include "logins.h"
 #include "profile_files.h"
 #include "trainer/Unit10.h"
 #include "trainer/Unit4.h"
@@ -21,12 +22,6 @@ void FillNewUser(const AnsiString& nick, const AnsiString& password, const AnsiS
     Form6->Edit3->SetText(password);
     Form6->Edit4->SetText(repeat);
     Form6->Edit2->SetText(fullName);
-}
-
-void AttemptLogin(const AnsiString& nick, const AnsiString& password) {
-    Form4->ComboBox1->SetText(nick);
-    Form4->Edit1->SetText(password);
-    Form4->Button1Click(Form4->Button1);
 }
 
 AnsiString StoredAdminDigest() {
@@ -290,12 +285,9 @@ TEST_F(AccountWindowsTest, ANickNoFileCanHaveIsNotCreatedAndTouchesNoOtherProfil
 }
 
 TEST_F(AccountWindowsTest, FailedLoginLeavesTheLoggedOutState) {
-    CurrentNick = "pupil";
-    CurrentProfile.FullName.Set("Иванов");
-    SetLoggedOutMenus();
-    SetUserMenus();
     const char* nicks[] = {"nobody", "a:b", "a/b", " pupil", "adm", "nul"};
     for (const char* nick : nicks) {
+        LogInWithProfile("pupil", MakeProfile("Иванов", 0, 0));
         boxes_.Clear();
         AttemptLogin(nick, "x");
         EXPECT_EQ(std::vector<AnsiString>{"Нет такого имени"}, boxes_.Texts()) << nick;

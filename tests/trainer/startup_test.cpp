@@ -1,4 +1,7 @@
-// Start-up, the stored settings and the main window's menu states, in-process.
+// Start-up, the stored settings and the main window's menu states, in-process;
+// the idle window and the settings key a first start leaves are seen from outside.
+#include "logins.h"
+#include "profile_files.h"
 #include "trainer_fixture.h"
 #include "util/mysys.h"
 #include "vcl/registry.h"
@@ -51,23 +54,20 @@ using StartupTest = TrainerUnitsTest;
 TEST_F(StartupTest, MenuStatesFollowTheLogin) {
     ExpectStates({true, false, false, true, false, false, false});
 
-    CurrentNick = "pupil";
-    SetLoggedOutMenus();
-    SetUserMenus();
+    LogInWithProfile("pupil", MakeProfile("Иванов Петр", 0, 0));
     ExpectStates({true, true, true, true, true, false, false});
     EXPECT_EQ("pupil", Form1->StaticText15->Caption());
+    EXPECT_EQ("Иванов Петр", Form1->StaticText13->Caption());
 
-    CurrentNick = "ADM";
-    SetAdminMenus();
+    AttemptLogin("ADM", "");
     ExpectStates({true, false, true, false, false, true, true});
     EXPECT_EQ("ADM", Form1->StaticText15->Caption());
     EXPECT_EQ("Главенников Админ Конфигурович", Form1->StaticText13->Caption());
 
     // A pupil after the administrator: the administrator's commands go first.
-    CurrentNick = "pupil";
-    SetLoggedOutMenus();
-    SetUserMenus();
+    AttemptLogin("pupil", "");
     ExpectStates({true, true, true, true, true, false, false});
+    EXPECT_TRUE(boxes_.Texts().empty());
 }
 
 TEST_F(StartupTest, HelpAndAboutStandAtTheRightEndOfTheBar) {
@@ -89,11 +89,7 @@ TEST_F(StartupTest, HelpAndAboutStandAtTheRightEndOfTheBar) {
 }
 
 TEST_F(StartupTest, ClearLoginChangesNothingOnScreen) {
-    CurrentNick = "pupil";
-    CurrentProfile.FullName.Set("Иванов Петр");
-    CurrentProfile.TotalScore = 12;
-    SetLoggedOutMenus();
-    SetUserMenus();
+    LogInWithProfile("pupil", MakeProfile("Иванов Петр", 0, 12));
     ClearLogin();
     EXPECT_EQ("", CurrentNick);
     EXPECT_EQ("", CurrentProfile.FullName.Get());
@@ -103,7 +99,7 @@ TEST_F(StartupTest, ClearLoginChangesNothingOnScreen) {
     EXPECT_TRUE(Form1->N7->Enabled());
 }
 
-TEST_F(StartupTest, FirstStartUsesTheDefaultsAndCreatesTheEmptyKey) {
+TEST_F(StartupTest, FirstStartUsesTheDefaults) {
     Form1->FormCreate(Form1);
     EXPECT_EQ(5, BonusStreak);
     EXPECT_EQ(2, PenaltyStreak);
@@ -114,14 +110,6 @@ TEST_F(StartupTest, FirstStartUsesTheDefaultsAndCreatesTheEmptyKey) {
     EXPECT_EQ(ProgramFolder, UserFolder);
     EXPECT_EQ(20, RangeBound);
     EXPECT_EQ("20", RangeText);
-    EXPECT_EQ("0-20", Form1->StaticText18->Caption());
-    HKEY key;
-    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Quorvin\\Tallen", 0, KEY_READ, &key));
-    DWORD values = 99;
-    RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr, nullptr,
-                     nullptr);
-    RegCloseKey(key);
-    EXPECT_EQ(0u, values);
 }
 
 TEST_F(StartupTest, ScoringSettingsReadFieldByField) {
