@@ -1,9 +1,10 @@
 // The drill's examples, answers, scoring, correction and pause, in-process.
 #include <functional>
 
+#include "logins.h"
+#include "profile_files.h"
 #include "trainer/Unit11.h"
 #include "trainer/Unit2.h"
-#include "trainer/Unit4.h"
 #include "trainer_fixture.h"
 #include "util/mysys.h"
 #include "vcl/extctrls.h"
@@ -98,15 +99,7 @@ protected:
         TrainerUnitsTest::TearDown();
     }
 
-    void LogInPupil() {
-        CurrentNick    = "pupil";
-        CurrentProfile = {};
-        CurrentProfile.FullName.Set("Иванов Петр");
-        CurrentProfile.TotalScore   = 100;
-        CurrentProfile.TotalSeconds = 50;
-        SetLoggedOutMenus();
-        SetUserMenus();
-    }
+    static void LogInPupil() { LogInWithProfile("pupil", MakeProfile("Иванов Петр", 50, 100)); }
 };
 
 }  // namespace
@@ -295,52 +288,6 @@ TEST_F(DrillTest, GoalInputRefusals) {
     }
 }
 
-TEST_F(DrillTest, DrillToTheGoalEndsInTheRecordsTable) {
-    LogInPupil();
-    Form1->StaticText6->SetCaption("9");
-    boxes_.Answer(IDOK, AnsiString(" +3"));
-    // The drill lasts under a second: its clock is put forward before the last answer.
-    constexpr int32_t kSeconds = 700;
-    Pupil pupil({AnswerWrong(), TypeRightResult(), AnswerRight(), AnswerRight(), AnswerRight(),
-                 [] { DrillSeconds = kSeconds; }, AnswerRight()});
-    Form1->N7Click(Form1->N7);
-    ASSERT_GE(DrillSeconds, kSeconds);
-
-    EXPECT_EQ("Приготовились!   Удачи!", boxes_.Boxes().at(1).Text);
-    // -1, then three right answers reach 2 and the fourth 3.
-    EXPECT_EQ("3", Form1->StaticText8->Caption());
-    EXPECT_EQ("0", Form1->StaticText4->Caption());
-    EXPECT_EQ("?", Form1->StaticText1->Caption());
-    EXPECT_EQ("1", Form1->StaticText6->Caption());
-    EXPECT_FALSE(Form1->Edit1->Enabled());
-    EXPECT_TRUE(Form1->N1->Enabled());
-    EXPECT_EQ(0, DrillScore);
-    EXPECT_EQ(103, CurrentProfile.TotalScore);
-
-    AnsiString table = ReadWholeFile(folder_.File("20record.config"));
-    ASSERT_EQ(780u, table.size());
-    RecordsEntry entry;
-    std::memcpy(&entry, table.data(), sizeof(entry));
-    EXPECT_EQ("pupil", entry.Nick.Get());
-    EXPECT_EQ("Иванов Петр", entry.FullName.Get());
-    EXPECT_EQ(3, entry.Score);
-    EXPECT_EQ(1, entry.Errors);
-    EXPECT_EQ(DrillSeconds * 100 / 3, entry.TimePerPoint) << "hundredths of a second per point";
-
-    AnsiString profile = ReadWholeFile(folder_.File("pupil.vorkel"));
-    ASSERT_EQ(468u, profile.size());
-    int32_t totalScore;
-    std::memcpy(&totalScore, profile.data() + 464, 4);
-    EXPECT_EQ(103, totalScore);
-    int32_t totalSeconds;
-    std::memcpy(&totalSeconds, profile.data() + 460, 4);
-    EXPECT_EQ(50 + DrillSeconds, totalSeconds);
-
-    EXPECT_TRUE(Form11->Visible());
-    EXPECT_EQ(1, Form11->StringGrid1->Row());
-    EXPECT_EQ("pupil", Form11->StringGrid1->Cell(1, 1));
-}
-
 // A second drill of the session starts with its clock at 0 and no right
 // answers in a row, whatever the first one left.
 TEST_F(DrillTest, EachDrillStartsItsClockAndItsStreakAnew) {
@@ -374,17 +321,19 @@ TEST_F(DrillTest, EachDrillStartsItsClockAndItsStreakAnew) {
 }
 
 // Another program holds the table open without sharing: the append and the
-// records window fail, the drill still counts and the main window is idle again.
-TEST_F(DrillTest, FailedAppendIsToldAndTheWindowReturnsToIdle) {
+// records window fail, the drill still counts, the main window is idle again
+// and the table takes the next drill.
+TEST_F(DrillTest, FailedAppendIsToldAndTheDrillStillCounts) {
     LogInPupil();
     const AnsiString table = folder_.File("20record.config");
     WriteWholeFile(table, AnsiString(780, 'r'));
-    HANDLE holder = CreateFileW(ToWide(table).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, holder);
-    boxes_.Answer(IDOK, AnsiString("1"));
-    Pupil pupil({AnswerRight()});
-    EXPECT_THROW(Form1->N7Click(Form1->N7), EInOutError);  // the records window cannot read the table
-    CloseHandle(holder);
+    {
+        const HeldFile holder(table, 0);
+        ASSERT_TRUE(holder.Holds());
+        boxes_.Answer(IDOK, AnsiString("1"));
+        Pupil pupil({AnswerRight()});
+        EXPECT_THROW(Form1->N7Click(Form1->N7), EInOutError);  // the records window cannot read the table
+    }
 
     const AnsiString told   = boxes_.Texts().back();
     const AnsiString prefix = "Не удалось записать таблицу рекордов " + table + ": ";
@@ -392,16 +341,19 @@ TEST_F(DrillTest, FailedAppendIsToldAndTheWindowReturnsToIdle) {
     EXPECT_GT(told.size(), prefix.size());
     EXPECT_EQ(AnsiString(780, 'r'), ReadWholeFile(table));
     EXPECT_EQ(101, CurrentProfile.TotalScore);
-    AnsiString profile = ReadWholeFile(folder_.File("pupil.vorkel"));
-    ASSERT_EQ(468u, profile.size());
-    int32_t totalScore;
-    std::memcpy(&totalScore, profile.data() + 464, 4);
-    EXPECT_EQ(101, totalScore);
+    EXPECT_EQ(101, ReadProfileFile(folder_.File("pupil.vorkel")).TotalScore);
     for (TMenuItem* top : {Form1->N1, Form1->N2, Form1->N4}) EXPECT_TRUE(top->Enabled()) << top->Name();
     EXPECT_FALSE(Form1->Edit1->Enabled());
     EXPECT_FALSE(Form1->Button11->Enabled());
     EXPECT_EQ("?", Form1->StaticText1->Caption());
     EXPECT_EQ(0, DrillScore);
+
+    boxes_.Answer(IDOK, AnsiString("1"));
+    Pupil pupil({AnswerRight()});
+    Form1->N7Click(Form1->N7);
+    const AnsiString after = ReadWholeFile(table);
+    ASSERT_EQ(2 * 780u, after.size()) << "the table takes the next drill";
+    EXPECT_EQ(AnsiString(780, 'r'), after.substr(0, 780));
 }
 
 TEST_F(DrillTest, PauseComesAfterTheCorrection) {

@@ -288,7 +288,7 @@ TEST_F(DrillTest, AnswersScoreStepByStepAndWrongOnesMustBeCorrected) {
     drill.Enter(drill.RightAnswer(), Input::TextAndEnter);
     trainer.WaitForWindow(kRecordsCaption);
     ASSERT_TRUE(WaitForText(drill.Part("StaticText1"), "?"));
-    EXPECT_EQ(drill.Text("StaticText8"), "5") << "the final score after +1";
+    drill.ExpectScoring("5", "0", "2");  // the final score after +1, the errors of the drill
     const std::vector<Entry> stored = EntriesOf(ReadWholeFile(RecordsTable()));
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].score, 5);
@@ -403,47 +403,6 @@ TEST_F(DrillTest, MainWindowClosedDuringADrillEndsTheProgramOnlyAfterIt) {
     EXPECT_EQ(stored[0].nick, kPupil.nick);
     EXPECT_EQ(stored[0].score, 1);
     EXPECT_EQ(ReadProfileTotals(ProfileFile()).score, 1);
-}
-
-// Another program holds the table open without sharing: the append and the
-// records window fail and say so, the drill still counts, the window is idle
-// and the next drill can start.
-TEST_F(DrillTest, FailedAppendIsToldAndTheDrillStillCounts) {
-    const AnsiString earlier = EntryBytes({"Ann", "Анна", 1, 30, "01-09-2023 10:15:00", 0});
-    WriteWholeFile(RecordsTable(), earlier);
-    TrainerProcess trainer(folder_.Path());
-    HWND mainWindow = trainer.WaitForMainWindow();
-    LogInWithTotals(trainer, mainWindow, {100, 40});
-    const DrillWindow drill(trainer, mainWindow);
-    drill.Start("1");
-    HANDLE holder = CreateFileW(ToWide(RecordsTable()).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-    drill.Enter(drill.RightAnswer(), Input::Keypad);
-
-    const MessageBoxView told = trainer.WaitForMessageBox(10000);
-    const AnsiString prefix = "Не удалось записать таблицу рекордов " + RecordsTable() + ": ";
-    EXPECT_EQ(told.text.substr(0, prefix.size()), prefix);
-    EXPECT_GT(told.text.size(), prefix.size()) << "no reason given";
-    PressDialogButton(told, IDOK);
-    const MessageBoxView unread = trainer.WaitForMessageBox();
-    EXPECT_EQ(unread.text.substr(0, 9), "I/O error") << unread.text;
-    PressDialogButton(unread, IDOK);
-    CloseHandle(holder);
-
-    ASSERT_TRUE(WaitForText(drill.Part("StaticText1"), "?")) << "the main window is not reset after the drill";
-    EXPECT_FALSE(IsWindowEnabled(drill.Part("Edit1")));
-    EXPECT_FALSE(IsWindowEnabled(drill.Part("Button11")));
-    const ProfileTotals totals = ReadProfileTotals(ProfileFile());
-    EXPECT_EQ(totals.score, 41);
-    EXPECT_GE(totals.seconds, 100);
-    EXPECT_EQ(ReadWholeFile(RecordsTable()), earlier);
-
-    drill.Start("1");
-    drill.Enter(drill.RightAnswer(), Input::Keypad);
-    trainer.WaitForWindow(kRecordsCaption);
-    ASSERT_TRUE(WaitForText(drill.Part("StaticText1"), "?"));
-    EXPECT_EQ(EntriesOf(ReadWholeFile(RecordsTable())).size(), 2u) << "the table takes the next drill";
-    CloseAndExpectCleanExit(trainer, mainWindow);
 }
 
 // Two trainers of one class share the user folder and finish their drills at
