@@ -11,13 +11,10 @@
 
 namespace {
 
-// A shown grid of seven columns, a header row and 40 data rows, that has the focus.
+// A shown grid of seven columns, a header row and 40 data rows.
 class StringGridTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        form_.Show();
-        grid_->SetFocus();
-    }
+    void SetUp() override { form_.Show(); }
     void TearDown() override { form_.Hide(); }
 
     void Key(WPARAM key, bool control = false) const {
@@ -90,6 +87,7 @@ TEST_F(StringGridTest, ScrollBarShowsOnlyWhenRowsDoNotFit) {
 
 TEST_F(StringGridTest, ClickSelectsACellAndDragARange) {
     const HWND grid = grid_->Handle();
+    SetFocus(form_.Handle());
     SendMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, CellPoint(2, 3));
     SendMessageW(grid, WM_MOUSEMOVE, MK_LBUTTON, CellPoint(4, 5));
     SendMessageW(grid, WM_LBUTTONUP, 0, CellPoint(4, 5));
