@@ -462,20 +462,18 @@ TEST_F(CopyFileTest, TargetThatCannotBeCreatedClosesTheSource) {
 
 TEST_F(CopyFileTest, LockedSourceFails) {
     WriteWholeFile(source_, "new");
-    HeldFile lock(source_, 0);
-    ASSERT_TRUE(lock.Holds());
+    const auto lock = KeptHeld(source_, 0);
     EXPECT_FALSE(CopyFileKeepDate(source_, target_));
-    lock.Release();
     EXPECT_FALSE(FileExistsAt(target_));
 }
 
 TEST_F(CopyFileTest, LockedTargetFailsAndStays) {
     WriteWholeFile(source_, "new");
     WriteWholeFile(target_, "old");
-    HeldFile lock(target_, 0);
-    ASSERT_TRUE(lock.Holds());
-    EXPECT_FALSE(CopyFileKeepDate(source_, target_));
-    lock.Release();
+    {
+        const auto lock = KeptHeld(target_, 0);
+        EXPECT_FALSE(CopyFileKeepDate(source_, target_));
+    }
     EXPECT_TRUE(IsClosed(source_));
     EXPECT_EQ(ReadWholeFile(target_), "old");
 }
