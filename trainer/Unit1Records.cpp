@@ -14,13 +14,13 @@
 //                   first moves "<stem>.merged" over the table, when it is still there,
 //                   and then erases "<stem>.merging"; a ".merged" without it is erased.
 // After an append the folder holds the table, its rewrite copy and the lock file only.
-#include <windows.h>
+#include "trainer/Unit1Records.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
-#include "trainer/Unit1.h"
+#include "trainer/Unit1State.h"
 #include "util/mysys.h"
 #include "vcl/files.h"
 
@@ -238,10 +238,10 @@ int32_t TimePerPoint(int32_t seconds, int32_t score) {
     return product / score;
 }
 
-AnsiString EndTimeText(const SYSTEMTIME& time) {
+AnsiString EndTimeText(const TClockTime& time) {
     char text[32];
-    std::snprintf(text, sizeof text, "%02u-%02u-%04u %02u:%02u:%02u", time.wDay, time.wMonth, time.wYear, time.wHour,
-                  time.wMinute, time.wSecond);
+    std::snprintf(text, sizeof text, "%02u-%02u-%04u %02u:%02u:%02u", time.Day, time.Month, time.Year, time.Hour,
+                  time.Minute, time.Second);
     return text;
 }
 
