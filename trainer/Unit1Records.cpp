@@ -31,7 +31,6 @@ AnsiString BesideTable(const AnsiString& table, const char* extension) {
     return table.substr(0, table.rfind('.')) + extension;
 }
 
-AnsiString TableFolder(const AnsiString& table) { return table.substr(0, table.rfind('\\') + 1); }
 AnsiString WorkFile(const AnsiString& table) { return BesideTable(table, ".tmp"); }
 AnsiString MergedFile(const AnsiString& table) { return BesideTable(table, ".merged"); }
 AnsiString MergingFile(const AnsiString& table) { return BesideTable(table, ".merging"); }
@@ -52,7 +51,7 @@ void FinishInterruptedWrite(const AnsiString& table) {
     }
     EraseFile(merged);
     EraseFile(WorkFile(table));
-    RemoveErasedLeftovers(TableFolder(table));
+    RemoveErasedLeftovers(FolderPart(table));
 }
 
 // Runs the write under the table's lock "<stem>.lock", after what a killed
