@@ -1,14 +1,15 @@
 // User profiles and password digests.
+#include "trainer/Unit1Profile.h"
+
 #include <windows.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "trainer/Unit1.h"
+#include "trainer/Unit1State.h"
 #include "util/md5.h"
 #include "util/mystr.h"
 #include "util/mysys.h"
-#include "vcl/dialogs.h"
 #include "vcl/files.h"
 
 const char AdminPasswordKey[] = "Software\\Quorvin\\Vorkel";
@@ -52,12 +53,6 @@ const char AdminNick[] = "ADM";
 bool IsAdminNick(const AnsiString& nick) { return nick == AdminNick; }
 
 bool AdminLoggedIn() { return IsAdminNick(CurrentNick); }
-
-bool RefusedWithoutLogin() {
-    if (!CurrentNick.empty()) return false;
-    ShowMessage("Необходимо зайти с каким-нибудь именем (создайте пользователя)");
-    return true;
-}
 
 AnsiString PasswordDigestText(const AnsiString& password) {
     DigestBytes digest;
@@ -116,10 +111,6 @@ AnsiString ProfileFileOnDisk(const AnsiString& nick) {
     return UserFolder + found.front().name;
 }
 
-namespace {
-
-enum class ProfileRead { Read, NotOpened, Damaged };
-
 ProfileRead ReadProfile(const AnsiString& nick, UserProfile& profile) {
     RecordFile file(sizeof(UserProfile));
     file.Assign(ProfileFile(nick));
@@ -130,22 +121,6 @@ ProfileRead ReadProfile(const AnsiString& nick, UserProfile& profile) {
     if (!whole || !read.Digest.LengthFits()) return ProfileRead::Damaged;
     profile = read;
     return ProfileRead::Read;
-}
-
-}  // namespace
-
-bool ReadProfileOrSay(const AnsiString& nick, UserProfile& profile, const AnsiString& notOpened) {
-    switch (ReadProfile(nick, profile)) {
-        case ProfileRead::NotOpened:
-            ShowMessage(notOpened);
-            return false;
-        case ProfileRead::Damaged:
-            ShowMessage("Профиль пользователя «" + nick + "» повреждён");
-            return false;
-        case ProfileRead::Read:
-            break;
-    }
-    return true;
 }
 
 void WriteProfile(const AnsiString& nick, const UserProfile& profile) {
@@ -160,29 +135,4 @@ void WriteProfile(const AnsiString& nick, const UserProfile& profile) {
     } catch (const EInOutError& error) {
         FailProfile(false, error.ErrorCode);
     }
-}
-
-bool WriteProfileOrSay(const AnsiString& nick, const UserProfile& profile, const AnsiString& notCreated,
-                       const AnsiString& notWritten) {
-    try {
-        WriteProfile(nick, profile);
-    } catch (const EProfileWriteError& error) {
-        ShowMessage(error.RecordUnwritten ? notWritten : notCreated);
-        return false;
-    }
-    return true;
-}
-
-bool SaveCurrentProfile() {
-    return WriteProfileOrSay(CurrentNick, CurrentProfile, "Ошибка записи 2   :-(", "Ошибка записи 1   :-(");
-}
-
-bool TypedTextRefused(std::initializer_list<TypedField> fields) {
-    for (const TypedField& field : fields) {
-        if (!FitsWindows1251(field.box->WideText())) {
-            ShowMessage(AnsiString("В поле «") + field.name + "» есть символы, которых нет в кодировке Windows-1251");
-            return true;
-        }
-    }
-    return false;
 }

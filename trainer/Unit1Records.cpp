@@ -14,13 +14,13 @@
 //                   first moves "<stem>.merged" over the table, when it is still there,
 //                   and then erases "<stem>.merging"; a ".merged" without it is erased.
 // After an append the folder holds the table, its rewrite copy and the lock file only.
-#include <windows.h>
+#include "trainer/Unit1Records.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
-#include "trainer/Unit1.h"
+#include "trainer/Unit1State.h"
 #include "util/mysys.h"
 #include "vcl/files.h"
 
@@ -31,7 +31,6 @@ AnsiString BesideTable(const AnsiString& table, const char* extension) {
     return table.substr(0, table.rfind('.')) + extension;
 }
 
-AnsiString TableFolder(const AnsiString& table) { return table.substr(0, table.rfind('\\') + 1); }
 AnsiString WorkFile(const AnsiString& table) { return BesideTable(table, ".tmp"); }
 AnsiString MergedFile(const AnsiString& table) { return BesideTable(table, ".merged"); }
 AnsiString MergingFile(const AnsiString& table) { return BesideTable(table, ".merging"); }
@@ -52,7 +51,7 @@ void FinishInterruptedWrite(const AnsiString& table) {
     }
     EraseFile(merged);
     EraseFile(WorkFile(table));
-    RemoveErasedLeftovers(TableFolder(table));
+    RemoveErasedLeftovers(FolderPart(table));
 }
 
 // Runs the write under the table's lock "<stem>.lock", after what a killed
@@ -238,10 +237,10 @@ int32_t TimePerPoint(int32_t seconds, int32_t score) {
     return product / score;
 }
 
-AnsiString EndTimeText(const SYSTEMTIME& time) {
+AnsiString EndTimeText(const TClockTime& time) {
     char text[32];
-    std::snprintf(text, sizeof text, "%02u-%02u-%04u %02u:%02u:%02u", time.wDay, time.wMonth, time.wYear, time.wHour,
-                  time.wMinute, time.wSecond);
+    std::snprintf(text, sizeof text, "%02u-%02u-%04u %02u:%02u:%02u", time.Day, time.Month, time.Year, time.Hour,
+                  time.Minute, time.Second);
     return text;
 }
 

@@ -1,4 +1,5 @@
-// Folders, files and the sound device.
+// Folders, files and the sound device (mysys.cpp, which shows no window);
+// the program's folder and the shell services (mysysshell.cpp).
 #pragma once
 
 #include <windows.h>
@@ -25,6 +26,9 @@ void InitProgramFolder();
 AnsiString UnusablePathMessage(const std::wstring& path);
 // Shows UnusablePathMessage and ends the program at once with exit code 0.
 [[noreturn]] void HaltOnUnusablePath(const std::wstring& path);
+
+// The path up to and including its last backslash; empty when it has none.
+AnsiString FolderPart(const AnsiString& path);
 
 // "C:\Data\\" gives "C:\Data"; backslashes only give the empty text.
 AnsiString StripTrailingBackslashes(const AnsiString& text);

@@ -4,11 +4,7 @@
 # second write to "20record.new" fail as on a full disk.
 #   failed_copy_test.sh FILES_HELPER_EXE
 set -euo pipefail
-helper=$1
-folder=$(mktemp -d)
-trap 'rm -rf "$folder"' EXIT
-winfolder="Z:${folder//\//\\}"
-run="$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-run"
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 entry=780
 earlier=2000  # the copy is written in blocks of 1024 entries, so it takes three writes
 

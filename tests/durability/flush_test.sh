@@ -5,11 +5,7 @@
 # file of every fsync (Wine's FlushFileBuffers) as it is named at that moment.
 #   flush_test.sh FILES_HELPER_EXE
 set -euo pipefail
-helper=$1
-folder=$(mktemp -d)
-trap 'rm -rf "$folder"' EXIT
-winfolder="Z:${folder//\//\\}"
-run="$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-run"
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 traced() {
     strace -f -y -qq -e trace=fsync,fdatasync -o "$folder/trace" "$run" "$helper" "$@" >/dev/null 2>&1

@@ -15,14 +15,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "trainer/Unit1.h"
+#include "trainer/Unit1Profile.h"
+#include "trainer/Unit1Records.h"
+#include "trainer/Unit1State.h"
 #include "util/mysys.h"
 #include "vcl/files.h"
 
 namespace {
 
 void Append(const char* nick, int count) {
-    RangeText = "20";
     RecordsEntry entry;
     std::memset(&entry, 0x5A, sizeof entry);
     entry.Nick.Set(nick);
@@ -45,7 +46,7 @@ void SaveProfile(const char* nick) {
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
     const AnsiString mode = argv[1];
-    UserFolder            = WithTrailingBackslash(argv[2]);
+    SetStartState(WithTrailingBackslash(argv[2]));
     try {
         if (mode == "append" && (argc == 5 || argc == 6)) {
             if (argc == 6) FileWaitMs = static_cast<uint32_t>(std::atoi(argv[5]));

@@ -710,20 +710,9 @@ TEST(RecordsFieldsTest, TimePerPointDropsTheFractionOfA32BitProduct) {
         EXPECT_EQ(c.expected, TimePerPoint(c.seconds, c.score)) << c.seconds << " s, score " << c.score;
 }
 
-SYSTEMTIME LocalTime(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second) {
-    SYSTEMTIME time{};
-    time.wYear   = year;
-    time.wMonth  = month;
-    time.wDay    = day;
-    time.wHour   = hour;
-    time.wMinute = minute;
-    time.wSecond = second;
-    return time;
-}
-
 TEST(RecordsFieldsTest, EndTimeHasTwoDigitPartsAndAFourDigitYear) {
-    EXPECT_EQ("07-03-2013 00:05:03", EndTimeText(LocalTime(2013, 3, 7, 0, 5, 3)));
-    EXPECT_EQ("31-12-2024 23:59:59", EndTimeText(LocalTime(2024, 12, 31, 23, 59, 59)));
+    EXPECT_EQ("07-03-2013 00:05:03", EndTimeText({2013, 3, 7, 0, 5, 3}));
+    EXPECT_EQ("31-12-2024 23:59:59", EndTimeText({2024, 12, 31, 23, 59, 59}));
 }
 
 }  // namespace
