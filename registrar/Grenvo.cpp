@@ -37,10 +37,8 @@ void RegistrarMain() {
 int ReportUnhandledError(const char* kind, const Exception& error) {
     char address[32];
     std::snprintf(address, sizeof(address), "%p", reinterpret_cast<void*>(&RegistrarMain));
-    AnsiString message = error.Message();
-    if (message.empty() || message.back() != '.') message += '.';
     const AnsiString text = AnsiString("Exception ") + kind + " in module " + ExtractFileName(ProgramFileName()) +
-                            " at " + address + ".\n" + message;
+                            " at " + address + ".\n" + WithFullStop(error.Message());
     MessageBoxAnsi(nullptr, text, "Application Error", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
     return 1;
 }

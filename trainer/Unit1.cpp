@@ -2,10 +2,13 @@
 
 #include "trainer/Unit10.h"
 #include "trainer/Unit11.h"
+#include "trainer/Unit12.h"
+#include "trainer/Unit3.h"
 #include "trainer/Unit4.h"
 #include "trainer/Unit5.h"
 #include "trainer/Unit6.h"
 #include "trainer/Unit7.h"
+#include "trainer/Unit8.h"
 #include "trainer/Unit9.h"
 
 #include "util/mystr.h"
@@ -24,7 +27,6 @@ int32_t PenaltyStreak = 0;
 int32_t BonusPoints   = 0;
 int32_t PenaltyPoints = 0;
 bool NoSound          = false;
-TDeviceFlag SoundMuted;
 int32_t RangeBound = 0;
 AnsiString RangeText;
 
@@ -144,14 +146,36 @@ void TForm1::CreateMenu() {
     ADM2->OnClick = [this](TObject* sender) { ADM2Click(sender); };
 }
 
+// The menu commands; the drill's, N7Click, is in Unit1Drill.cpp.
+void TForm1::N6Click(TObject*) { Form4->Show(); }
+void TForm1::N8Click(TObject*) { Form7->Show(); }
+void TForm1::N9Click(TObject*) { Form6->Show(); }
+
+void TForm1::N10Click(TObject*) {
+    StatisticsNick = CurrentNick;
+    ShowStatistics();
+}
+
+void TForm1::ADM2Click(TObject*) {
+    FillUserCombo();
+    Form9->Show();
+}
+
 void TForm1::N11Click(TObject*) {
     FillRecordsTable();
     Form11->Show();
 }
 
-void TForm1::N6Click(TObject*) { Form4->Show(); }
-void TForm1::N8Click(TObject*) { Form7->Show(); }
-void TForm1::N9Click(TObject*) { Form6->Show(); }
+void TForm1::ADM1Click(TObject*) {
+    LoadAdmSettings();
+    Form5->Show();
+}
+
+void TForm1::N12Click(TObject*) { Form12->Show(); }
+
+void TForm1::N3Click(TObject*) { RunProgram(ProgramFolder + "tallen.chm", "", "", false, 0); }
+
+void TForm1::N5Click(TObject*) { Form3->Show(); }
 
 namespace {
 
@@ -164,12 +188,19 @@ void ReadScoringSettings(const AnsiString& text) {
     }
 }
 
+// The stored user folder as one full path, a relative one taken from the
+// program folder: the current directory moves with every file search.
+AnsiString StoredUserFolder(const std::wstring& stored) {
+    if (!FitsWindows1251(stored)) HaltOnUnusablePath(stored);
+    return WithTrailingBackslash(ExpandPath(FromWide(stored), ProgramFolder));
+}
+
 void ReadStoredSettings() {
     TRegistry registry(KEY_READ);
     registry.RootKey = HKEY_LOCAL_MACHINE;
     registry.OpenKey(SettingsKey, true);
     ReadScoringSettings(registry.ReadString("AdmConf"));
-    if (registry.ValueExists("PathUser")) UserFolder = WithTrailingBackslash(registry.ReadString("PathUser"));
+    if (registry.ValueExists("PathUser")) UserFolder = StoredUserFolder(registry.ReadWideString("PathUser"));
     if (registry.ValueExists("NoSound")) NoSound = registry.ReadInteger("NoSound") != 0;
     registry.CloseKey();
 }
@@ -190,32 +221,13 @@ void TForm1::FormCreate(TObject*) {
     Randomize();
     SetDefaultSettings();
     ReadStoredSettings();
-    SoundMuted.SetByDevice(NoSound, true);
     RangeBound = 20;
     RangeText  = "20";
     ConvertOldTables();
     RemoveProfileLeftovers();
 }
 
-TDeviceFlag& TDeviceFlag::operator=(bool value) {
-    value_   = value;
-    pending_ = false;
-    return *this;
-}
-
-TDeviceFlag::operator bool() const {
-    if (pending_) {
-        if (SoundDevicePresent()) value_ = withDevice_;
-        pending_ = false;
-    }
-    return value_;
-}
-
-void TDeviceFlag::SetByDevice(bool withDevice, std::optional<bool> withoutDevice) {
-    if (withoutDevice) value_ = *withoutDevice;
-    withDevice_ = withDevice;
-    pending_    = true;
-}
+bool SoundMuted() { return NoSound || !SoundDevicePresent(); }
 
 void SetDefaultSettings() {
     BonusStreak   = 5;
@@ -223,7 +235,6 @@ void SetDefaultSettings() {
     BonusPoints   = 2;
     PenaltyPoints = 2;
     NoSound       = false;
-    SoundMuted.SetByDevice(false);
 }
 
 void SetLoggedOutMenus() {
@@ -267,19 +278,19 @@ void ShowLoggedOut() {
     Form1->N10->SetEnabled(false);
     Form1->StaticText15->SetCaption("");
     Form1->StaticText13->SetCaption("");
-    for (TForm* form : std::initializer_list<TForm*>{Form5, Form9, Form10}) form->Hide();
-    for (TEdit* box : {Form7->Edit1, Form7->Edit2, Form7->Edit3}) box->SetText("");
+    for (TForm* form : std::initializer_list<TForm*>{Form5, Form8, Form9, Form10}) form->Hide();
+    EmptyPasswordBoxes();
 }
 
-bool AdminLoggedIn() { return CurrentNick == "ADM"; }
+bool AdminStillLoggedIn() {
+    if (AdminLoggedIn()) return true;
+    ShowMessage("Эта команда только для администратора (ADM)");
+    return false;
+}
 
 TNotifyEvent AdminCommand(TNotifyEvent handler) {
     return [handler = std::move(handler)](TObject* sender) {
-        if (!AdminLoggedIn()) {
-            ShowMessage("Эта команда только для администратора (ADM)");
-            return;
-        }
-        handler(sender);
+        if (AdminStillLoggedIn()) handler(sender);
     };
 }
 

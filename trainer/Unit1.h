@@ -1,8 +1,6 @@
 // The main window, the trainer's shared state and start-up.
 #pragma once
 
-#include <optional>
-
 #include "trainer/RecordTypes.h"
 #include "trainer/Unit1Profile.h"
 #include "trainer/Unit1Records.h"
@@ -109,24 +107,8 @@ private:
 
 extern TForm1* Form1;
 
-// A flag that the presence of a wave output device decides. Deciding it does
-// not wait for the device probe; reading it does, once.
-class TDeviceFlag {
-public:
-    TDeviceFlag& operator=(bool value);
-    operator bool() const;
-    // With a device the flag becomes withDevice; without one, withoutDevice, or
-    // it stays as it is when that is not given.
-    void SetByDevice(bool withDevice, std::optional<bool> withoutDevice = std::nullopt);
-
-private:
-    mutable bool value_   = false;  // while undecided: the value without a device
-    mutable bool pending_ = false;
-    bool withDevice_      = false;
-};
-
 // Shared state of the trainer.
-extern AnsiString UserFolder;
+extern AnsiString UserFolder;  // a full path with one trailing backslash
 extern AnsiString CurrentNick;
 extern UserProfile CurrentProfile;
 extern int32_t BonusStreak;
@@ -134,7 +116,9 @@ extern int32_t PenaltyStreak;
 extern int32_t BonusPoints;
 extern int32_t PenaltyPoints;
 extern bool NoSound;
-extern TDeviceFlag SoundMuted;
+// The effective sound switch: on with NoSound or without a wave output
+// device. Asking waits for the device probe, once.
+bool SoundMuted();
 extern int32_t RangeBound;
 extern AnsiString RangeText;
 
@@ -167,8 +151,6 @@ void PlayDrillSound(const AnsiString& name);
 void FocusAnswer();
 // The pause box; Cancel adds the drill so far to the totals and ends the program.
 void ShowPauseDialog();
-// True from the start of a drill's examples to the end of its menu command.
-bool DrillInProgress();
 // A drill's score and time belong to the pupil who started it: while it runs,
 // nobody else logs in or is created. True, after a message, when that is so.
 bool RefusedDuringDrill();
@@ -185,9 +167,10 @@ void SetUserMenus();
 void ClearLogin();
 void ResetMainLabels();
 // Nobody logged in on screen: the menus as at start, no nick and no name, the
-// administrator's windows hidden and the change-password boxes empty.
+// administrator's windows and the statistics hidden and the change-password boxes empty.
 void ShowLoggedOut();
-bool AdminLoggedIn();
+// True while ADM is logged in; anyone else is told that the command is the administrator's.
+bool AdminStillLoggedIn();
 // A command of the administrator's windows: the handler runs only while ADM
 // is logged in; anyone else is told so.
 TNotifyEvent AdminCommand(TNotifyEvent handler);

@@ -1,5 +1,6 @@
 #include "trainer/Unit10.h"
 
+#include "trainer/Unit1Profile.h"
 #include "trainer/Unit8.h"
 #include "trainer/Unit9.h"
 

@@ -1,11 +1,11 @@
 #include "trainer/Unit11.h"
 
 #include <algorithm>
-#include <string>
 #include <vector>
 
 #include "trainer/Unit1.h"
 #include "util/mystr.h"
+#include "vcl/classes.h"
 #include "vcl/files.h"
 
 TForm11* Form11 = nullptr;
@@ -78,37 +78,12 @@ std::vector<AnsiString> PaddedTimes(const std::vector<AnsiString>& lines) {
     return times;
 }
 
-// The user's locale sort key of a text, case ignored: two keys compared byte by
-// byte order their texts as CompareStringW with NORM_IGNORECASE does.
-std::string SortKey(const AnsiString& text) {
-    const std::wstring wide = ToWide(text);
-    const DWORD flags       = LCMAP_SORTKEY | NORM_IGNORECASE;
-    const int length        = static_cast<int>(wide.size());
-    std::string key(LCMapStringW(LOCALE_USER_DEFAULT, flags, wide.c_str(), length, nullptr, 0), '\0');
-    LCMapStringW(LOCALE_USER_DEFAULT, flags, wide.c_str(), length, reinterpret_cast<LPWSTR>(key.data()),
-                 static_cast<int>(key.size()));
-    return key;
-}
-
-struct SortedKey {
-    std::string sortKey;
-    size_t place;
-};
-
 // The places of the names' keys, name + "|" + place, in ascending order of the keys.
 std::vector<size_t> SortedPlaces(const std::vector<AnsiString>& names) {
-    std::vector<SortedKey> keys;
+    std::vector<AnsiString> keys;
     keys.reserve(names.size());
-    for (size_t place = 0; place < names.size(); ++place)
-        keys.push_back({SortKey(names[place] + "|" + IntToStr(place)), place});
-    // A key goes in before the equal ones already listed: of equal keys the later place comes first.
-    std::sort(keys.begin(), keys.end(), [](const SortedKey& a, const SortedKey& b) {
-        return a.sortKey != b.sortKey ? a.sortKey < b.sortKey : a.place > b.place;
-    });
-    std::vector<size_t> places;
-    places.reserve(keys.size());
-    for (const SortedKey& key : keys) places.push_back(key.place);
-    return places;
+    for (size_t place = 0; place < names.size(); ++place) keys.push_back(names[place] + "|" + IntToStr(place));
+    return SortedListOrder(keys);
 }
 
 // The places of the lines in row order: the file's order by date, else the sorted

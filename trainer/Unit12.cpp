@@ -36,5 +36,3 @@ void TForm12::Button1Click(TObject*) {
     Hide();
     Form1->StaticText18->SetCaption("0-" + RangeText);
 }
-
-void TForm1::N12Click(TObject*) { Form12->Show(); }

@@ -207,8 +207,6 @@ void AcceptCorrection() {
 
 }  // namespace
 
-bool DrillInProgress() { return drillRunning; }
-
 bool RefusedDuringDrill() {
     if (!drillRunning) return false;
     ShowMessage("Сначала закончите тренировку");
@@ -235,14 +233,11 @@ void TForm1::BindDrillHandlers() {
 }
 
 void TForm1::N7Click(TObject*) {
-    if (CurrentNick == "ADM") {
+    if (AdminLoggedIn()) {
         ShowMessage("ADM - администратор,Зайдите с другим пользователем");
         return;
     }
-    if (CurrentNick.empty()) {
-        ShowMessage("Необходимо зайти с каким-нибудь именем (создайте пользователя)");
-        return;
-    }
+    if (RefusedWithoutLogin()) return;
     DrillSeconds = 0;
     int32_t goal;
     if (!AskForGoal(goal)) return;
@@ -309,7 +304,7 @@ void PrepareDrillSound() {
 // the sound never waits for it, and a sound that cannot play is skipped without
 // a message. Closing the sound before releases its file.
 void PlayDrillSound(const AnsiString& name) {
-    if (SoundMuted) return;
+    if (SoundMuted()) return;
     AnsiString path = ProgramFolder + "sound\\" + name + ".wav";
     if (!FileExists(path)) return;
     TMediaPlayer* player = Form2->MediaPlayer1;
@@ -320,7 +315,11 @@ void PlayDrillSound(const AnsiString& name) {
     player->Play();
 }
 
-void FocusAnswer() { Form1->Edit1->SetFocus(); }
+// The main window comes to the front with it: a window left over it would hide the example.
+void FocusAnswer() {
+    Form1->BringToFront();
+    Form1->Edit1->SetFocus();
+}
 
 void TForm1::DigitButtonClick(TObject* sender) {
     Edit1->SetText(Edit1->Text() + static_cast<TButton*>(sender)->Caption());

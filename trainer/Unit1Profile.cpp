@@ -1,6 +1,7 @@
 // User profiles and password digests.
 #include <windows.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "trainer/Unit1.h"
@@ -20,6 +21,42 @@ bool NickNamesDevice(const AnsiString& nick) {
     if (name == "CON" || name == "PRN" || name == "AUX" || name == "NUL") return true;
     return name.size() == 4 && (name.compare(0, 3, "COM") == 0 || name.compare(0, 3, "LPT") == 0) && name[3] >= '1' &&
            name[3] <= '9';
+}
+
+const char ForbiddenNickCharacters[] = ".:\\|/";
+
+bool NickHasForbiddenCharacter(const AnsiString& nick) {
+    return nick.find_first_of(ForbiddenNickCharacters) != AnsiString::npos;
+}
+
+bool NickIsWellFormed(const AnsiString& nick) {
+    // The wildcards of the file functions, which match other files.
+    constexpr char kWildcards[] = "*?<>\"";
+    const auto control          = [](char c) { return static_cast<unsigned char>(c) < ' '; };
+    return !nick.empty() && !NickHasForbiddenCharacter(nick) && nick.find_first_of(kWildcards) == AnsiString::npos &&
+           std::none_of(nick.begin(), nick.end(), control) && !NickNamesDevice(nick);
+}
+
+bool NickNamesUser(const AnsiString& nick) { return NickIsWellFormed(nick) && FileExists(ProfileFile(nick)); }
+
+std::vector<AnsiString> UserNicks() {
+    std::vector<AnsiString> paths;
+    FindFilesByMask("*.vorkel", UserFolder, false, paths);
+    std::vector<AnsiString> nicks;
+    for (const AnsiString& path : paths) nicks.push_back(FileNameStem(path));
+    return nicks;
+}
+
+const char AdminNick[] = "ADM";
+
+bool IsAdminNick(const AnsiString& nick) { return nick == AdminNick; }
+
+bool AdminLoggedIn() { return IsAdminNick(CurrentNick); }
+
+bool RefusedWithoutLogin() {
+    if (!CurrentNick.empty()) return false;
+    ShowMessage("Необходимо зайти с каким-нибудь именем (создайте пользователя)");
+    return true;
 }
 
 AnsiString PasswordDigestText(const AnsiString& password) {
@@ -119,7 +156,7 @@ bool ReadProfileOrSay(const AnsiString& nick, UserProfile& profile, const AnsiSt
 }
 
 void WriteProfile(const AnsiString& nick, const UserProfile& profile) {
-    if (nick.empty() || NickNamesDevice(nick)) FailProfile(false, ERROR_INVALID_NAME);
+    if (!NickIsWellFormed(nick)) FailProfile(false, ERROR_INVALID_NAME);
     RemoveProfileLeftovers();
     const AnsiString work = NewWorkFile();
     if (work.empty()) FailProfile(false, static_cast<int>(GetLastError()));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <vector>
 
 #include "trainer/RecordTypes.h"
 #include "vcl/controls.h"
@@ -16,6 +17,27 @@ AnsiString ProfileFile(const AnsiString& nick);
 AnsiString ProfileFileOnDisk(const AnsiString& nick);
 // True for a nick that names a device (CON, NUL, COM1...), which never becomes a file.
 bool NickNamesDevice(const AnsiString& nick);
+
+// The characters that no nick may hold, named to whoever types one: ".", ":",
+// "\" and "/" would let it name a file elsewhere; "|" parts the records table's fields.
+extern const char ForbiddenNickCharacters[];
+bool NickHasForbiddenCharacter(const AnsiString& nick);
+// True for a nick that can name a profile file of its own in the user folder:
+// not empty, none of the forbidden characters, no wildcard ("*?<>\"") nor
+// control character, and no device.
+bool NickIsWellFormed(const AnsiString& nick);
+// True for a well-formed nick whose profile file exists: a pupil.
+bool NickNamesUser(const AnsiString& nick);
+// The nicks of the profile files in UserFolder, in the order of the listing.
+std::vector<AnsiString> UserNicks();
+
+// The built-in administrator, who has no profile file; the nick counts in its exact case.
+extern const char AdminNick[];
+bool IsAdminNick(const AnsiString& nick);
+bool AdminLoggedIn();
+// True, after asking to log in first, when nobody is logged in.
+bool RefusedWithoutLogin();
+
 // The stored form of a password: the MD5 digest of the upper-cased password as
 // four signed 32-bit integers in decimal, run together.
 AnsiString PasswordDigestText(const AnsiString& password);

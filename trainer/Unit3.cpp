@@ -1,8 +1,5 @@
 #include "trainer/Unit3.h"
 
-#include "trainer/Unit1.h"
-#include "util/mysys.h"
-
 TForm3* Form3 = nullptr;
 
 TForm3::TForm3() : TForm("Form3", "О программе Таллен v2.6 — команда Quorvin", {0, 0, 694, 524}) {
@@ -14,7 +11,3 @@ TForm3::TForm3() : TForm("Form3", "О программе Таллен v2.6 — �
 
     Image1->SetPicture([] { return LoadJpegResource(L"ABOUTPICTURE"); });
 }
-
-void TForm1::N5Click(TObject*) { Form3->Show(); }
-
-void TForm1::N3Click(TObject*) { RunProgram(ProgramFolder + "tallen.chm", "", "", false, 0); }

@@ -1,11 +1,7 @@
 #include "trainer/Unit4.h"
 
-#include <vector>
-
 #include "trainer/Unit1.h"
-#include "util/mysys.h"
 #include "vcl/dialogs.h"
-#include "vcl/files.h"
 #include "vcl/registry.h"
 
 TForm4* Form4 = nullptr;
@@ -13,7 +9,6 @@ TForm4* Form4 = nullptr;
 namespace {
 
 constexpr TLook kLabel{.Color = clRed};
-constexpr char kAdmin[] = "ADM";
 
 AnsiString StoredAdminDigest() {
     TRegistry registry(KEY_READ);
@@ -22,21 +17,19 @@ AnsiString StoredAdminDigest() {
     return registry.ReadString("MyPass");
 }
 
-bool NamesPupil(const AnsiString& nick) {
-    return !NickHasForbiddenCharacter(nick) && !NickNamesDevice(nick) && FileExists(ProfileFile(nick));
+// True, after saying so and emptying the password box, when the typed password is not accepted.
+bool PasswordRefused(const AnsiString& storedDigest, const AnsiString& typedPassword) {
+    if (PasswordAccepted(storedDigest, typedPassword)) return false;
+    ShowMessage("Неверный пароль");
+    Form4->Edit1->SetText("");
+    return true;
 }
 
 }  // namespace
 
-const char ForbiddenNickCharacters[] = ".:\\|/";
-
-bool NickHasForbiddenCharacter(const AnsiString& nick) {
-    return nick.find_first_of(ForbiddenNickCharacters) != AnsiString::npos;
-}
-
 TForm4::TForm4() : TForm("Form4", "Login", {0, 0, 290, 170}, TBorderStyle::Dialog) {
     StaticText1 = new TStaticText(this, "StaticText1", {16, 18, 60, 16}, "Ник", kLabel);
-    ComboBox1   = new TComboBox(this, "ComboBox1", {90, 14, 176, 24}, "ADM");
+    ComboBox1   = new TComboBox(this, "ComboBox1", {90, 14, 176, 24}, AdminNick);
     StaticText2 = new TStaticText(this, "StaticText2", {16, 54, 60, 16}, "Пароль", kLabel);
     Edit1       = new TEdit(this, "Edit1", {90, 50, 176, 24}, "");
     Button1     = new TButton(this, "Button1", {90, 90, 100, 28}, "Войти");
@@ -49,10 +42,8 @@ TForm4::TForm4() : TForm("Form4", "Login", {0, 0, 290, 170}, TBorderStyle::Dialo
 }
 
 void TForm4::FormCreate(TObject*) {
-    std::vector<AnsiString> paths;
-    FindFilesByMask("*.vorkel", UserFolder, false, paths);
-    ComboBox1->AddItem(kAdmin);
-    for (const AnsiString& path : paths) ComboBox1->AddItem(FileNameStem(path));
+    ComboBox1->AddItem(AdminNick);
+    for (const AnsiString& nick : UserNicks()) ComboBox1->AddItem(nick);
 }
 
 void TForm4::Button1Click(TObject*) {
@@ -61,33 +52,23 @@ void TForm4::Button1Click(TObject*) {
     AnsiString password = Edit1->Text();
     ClearLogin();
     ShowLoggedOut();
-    if (nick != kAdmin && !NamesPupil(nick)) {
-        ShowMessage("Нет такого имени");
-        return;
-    }
-    if (nick == kAdmin) {
-        AnsiString stored = StoredAdminDigest();
-        if (!PasswordAccepted(stored, password)) {
-            ShowMessage("Неверный пароль");
-            Edit1->SetText("");
+    if (IsAdminNick(nick)) {
+        const AnsiString stored = StoredAdminDigest();
+        if (PasswordRefused(stored, password)) return;
+        CurrentProfile.Digest.Set(stored);
+        CurrentNick = nick;
+        SetAdminMenus();
+    } else {
+        if (!NickNamesUser(nick)) {
+            ShowMessage("Нет такого имени");
             return;
         }
-        CurrentProfile.Digest.Set(stored);
-        CurrentNick = kAdmin;
-        SetAdminMenus();
-        Hide();
-        Edit1->SetText("");
-        return;
+        if (!ReadProfileOrSay(nick, CurrentProfile, "Error 1")) return;
+        if (PasswordRefused(CurrentProfile.Digest.Get(), password)) return;
+        SetLoggedOutMenus();
+        CurrentNick = nick;
+        SetUserMenus();
     }
-    if (!ReadProfileOrSay(nick, CurrentProfile, "Error 1")) return;
-    if (!PasswordAccepted(CurrentProfile.Digest.Get(), password)) {
-        ShowMessage("Неверный пароль");
-        Edit1->SetText("");
-        return;
-    }
-    SetLoggedOutMenus();
-    CurrentNick = nick;
-    SetUserMenus();
     Edit1->SetText("");
     Hide();
 }

@@ -21,7 +21,3 @@ public:
 };
 
 extern TForm4* Form4;
-
-// The characters that no nick may hold.
-extern const char ForbiddenNickCharacters[];
-bool NickHasForbiddenCharacter(const AnsiString& nick);

@@ -72,12 +72,12 @@ bool NamesProgramFolder(const AnsiString& folder) {
     return UpperCyr(folder) == UpperCyr(StripTrailingBackslashes(ProgramFolder));
 }
 
-void StoreSettings(const std::vector<int32_t>& values, const AnsiString& typedFolder, bool noSound) {
+void StoreSettings(const std::vector<int32_t>& values, const AnsiString& userFolder, bool noSound) {
     TRegistry registry(KEY_ALL_ACCESS);
     registry.RootKey = HKEY_LOCAL_MACHINE;
     registry.OpenKey(SettingsKey, true);
     registry.WriteString("AdmConf", JoinedByPipes(values));
-    AnsiString folder = StripTrailingBackslashes(typedFolder);
+    AnsiString folder = StripTrailingBackslashes(userFolder);
     if (NamesProgramFolder(folder))
         registry.DeleteValue("PathUser");
     else
@@ -156,9 +156,11 @@ void TForm5::Button2Click(TObject*) {
     LoadAdmSettings();
 }
 
+// The folder goes into the box as it is: the save refuses a name that Windows-1251 cannot hold.
 void TForm5::SpeedButton1Click(TObject*) {
     std::wstring folder;
-    Edit8->SetText(PickFolder(Handle(), folder) ? FromWide(folder) : AnsiString());
+    if (!PickFolder(Handle(), folder)) folder.clear();
+    Edit8->SetWideText(folder);
 }
 
 void TForm5::Button1Click(TObject*) {
@@ -175,10 +177,13 @@ void TForm5::Button1Click(TObject*) {
         }
         values.push_back(*value);
     }
-    AnsiString folder = Edit8->Text();
+    if (TypedTextRefused({{Edit8, "Папка конфигурации пользователей"}})) return;
+    const AnsiString typed = Edit8->Text();
+    // One full path: a relative one is taken from the program folder, as start-up reads it.
+    const AnsiString folder = typed.empty() ? typed : ExpandPath(typed, ProgramFolder);
     ForceFolderPath(folder);
     if (!DirectoryExists(folder)) {
-        ShowMessage("Нет такой папки : " + folder);
+        ShowMessage("Нет такой папки : " + typed);
         return;
     }
     StoreSettings(values, folder, CheckBox2->Checked());
@@ -195,9 +200,4 @@ void TForm5::Button3Click(TObject*) {
     RunProgram(registrar, "", "", false, 0);
     ShowMessage("Запустите снова программу");
     HaltProgram();
-}
-
-void TForm1::ADM1Click(TObject*) {
-    LoadAdmSettings();
-    Form5->Show();
 }

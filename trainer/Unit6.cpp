@@ -5,7 +5,6 @@
 #include "util/mystr.h"
 #include "util/mysys.h"
 #include "vcl/dialogs.h"
-#include "vcl/files.h"
 
 TForm6* Form6 = nullptr;
 
@@ -18,7 +17,7 @@ bool InLoginList(const AnsiString& nick) {
     return false;
 }
 
-bool ProfileExists(const AnsiString& nick) { return !NickNamesDevice(nick) && FileExists(ProfileFile(nick)); }
+constexpr char kNameTaken[] = "Такое имя уже есть";
 
 }  // namespace
 
@@ -39,14 +38,14 @@ TForm6::TForm6() : TForm("Form6", "Новый пользователь", {0, 0, 
 }
 
 AnsiString TForm6::RefusalOf(const AnsiString& nick, const AnsiString& fullName) const {
-    if (InLoginList(nick)) return "Такое имя уже есть";
+    if (InLoginList(nick)) return kNameTaken;
     if (NickHasForbiddenCharacter(nick))
         return AnsiString("Недопустимые символы в нике (") + ForbiddenNickCharacters + ")";
     if (fullName.find('|') != AnsiString::npos) return "Недопустимые символы в ФИО (|)";
     if (nick.empty()) return "Вы должны написать ник";
     if (fullName.empty()) return "Вы должны написать ФИО";
     if (Edit3->Text() != Edit4->Text()) return "Пароль и его повтор не совпадают";
-    if (ProfileExists(nick)) return "Такое имя уже есть";
+    if (NickNamesUser(nick)) return kNameTaken;
     return {};
 }
 

@@ -35,11 +35,9 @@ TForm7::TForm7() : TForm("Form7", "Изменение пароля", {0, 0, 400,
 }
 
 void TForm7::Button1Click(TObject*) {
-    if (CurrentNick.empty()) {
-        ShowMessage("Необходимо зайти с каким-нибудь именем (создайте пользователя)");
+    if (RefusedWithoutLogin() ||
+        TypedTextRefused({{Edit1, "Старый пароль"}, {Edit2, "Новый пароль"}, {Edit3, "Повтор нового пароля"}}))
         return;
-    }
-    if (TypedTextRefused({{Edit1, "Старый пароль"}, {Edit2, "Новый пароль"}, {Edit3, "Повтор нового пароля"}})) return;
     if (!PasswordAccepted(CurrentProfile.Digest.Get(), Edit1->Text())) {
         ShowMessage("Неверный старый пароль");
         Edit1->SetText("");
@@ -58,11 +56,7 @@ void TForm7::Button1Click(TObject*) {
             CurrentProfile.Digest.Set(oldDigest);
             return;
         }
-        ShowMessage("Пароль изменен");
-        Hide();
-        return;
-    }
-    if (!StoreAdminDigest(CurrentProfile.Digest.Get())) {
+    } else if (!StoreAdminDigest(CurrentProfile.Digest.Get())) {
         CurrentProfile.Digest.Set(oldDigest);
         ShowMessage("Чтобы изменить пароль ADM нужны права администратора на компьютере");
         Hide();
@@ -70,6 +64,10 @@ void TForm7::Button1Click(TObject*) {
     }
     ShowMessage("Пароль изменен");
     Hide();
+}
+
+void EmptyPasswordBoxes() {
+    for (TEdit* box : {Form7->Edit1, Form7->Edit2, Form7->Edit3}) box->SetText("");
 }
 
 void TForm7::Edit3KeyPress(TObject* sender, char& key) {

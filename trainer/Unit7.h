@@ -21,3 +21,6 @@ public:
 };
 
 extern TForm7* Form7;
+
+// Empties the old, the new and the repeated password.
+void EmptyPasswordBoxes();

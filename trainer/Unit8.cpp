@@ -67,8 +67,3 @@ AnsiString SpeedText(int32_t score, int32_t seconds) {
     if (text.size() < 5) text.insert(0, 5 - text.size(), ' ');
     return text;
 }
-
-void TForm1::N10Click(TObject*) {
-    StatisticsNick = CurrentNick;
-    ShowStatistics();
-}

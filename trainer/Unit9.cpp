@@ -1,6 +1,7 @@
 #include "trainer/Unit9.h"
 
 #include <cstring>
+#include <vector>
 
 #include "trainer/Unit1.h"
 #include "trainer/Unit10.h"
@@ -36,14 +37,10 @@ AnsiString ListedNickOf(const AnsiString& text) {
     return {};
 }
 
-// A nick whose profile file lies in the user folder.
-bool NamesProfile(const AnsiString& nick) {
-    return !nick.empty() && nick.find_first_of("\\/:") == AnsiString::npos && !NickNamesDevice(nick) &&
-           FileExists(ProfileFile(nick));
-}
-
+// OK to the question, and the administrator still logged in when it was given.
 bool Confirmed(const AnsiString& question, UINT flags) {
-    return MessageBoxAnsi(Form9->Handle(), question, QuestionCaption, MB_OKCANCEL | flags) == IDOK;
+    return MessageBoxAnsi(Form9->Handle(), question, QuestionCaption, MB_OKCANCEL | flags) == IDOK &&
+           AdminStillLoggedIn();
 }
 
 }  // namespace
@@ -67,14 +64,6 @@ TForm9::TForm9() : TForm("Form9", "Сервис АДМ", {0, 0, 520, 258}, TBord
     Button3->OnClick = AdminCommand([this](TObject* sender) { Button3Click(sender); });
 }
 
-std::vector<AnsiString> UserNicks() {
-    std::vector<AnsiString> paths;
-    FindFilesByMask("*.vorkel", UserFolder, false, paths);
-    std::vector<AnsiString> nicks;
-    for (const AnsiString& path : paths) nicks.push_back(FileNameStem(path));
-    return nicks;
-}
-
 bool ReadServiceProfile(const AnsiString& nick) { return ReadProfileOrSay(nick, ServiceProfile, "Error 12 :" + nick); }
 
 bool WriteServiceProfile(const AnsiString& nick) {
@@ -94,10 +83,11 @@ void FillUserCombo() {
 }
 
 AnsiString SelectedNick() {
+    if (TypedTextRefused({{Form9->ComboBox1, "Выберите пользователя"}})) return {};
     const AnsiString text = Form9->ComboBox1->Text();
     AnsiString nick       = ListedNickOf(text);
     if (nick.empty()) nick = TrimText(FieldAt(1, text, '('));
-    if (!NamesProfile(nick)) {
+    if (!NickNamesUser(nick)) {
         ShowMessage("Выберите пользователя");
         return {};
     }
@@ -147,9 +137,4 @@ void TForm9::Button3Click(TObject*) {
     const AnsiString desktop = DesktopFolder();
     if (desktop.empty()) return;
     WriteShortcut(desktop + kShortcutName, "", ProgramFileName());
-}
-
-void TForm1::ADM2Click(TObject*) {
-    FillUserCombo();
-    Form9->Show();
 }

@@ -3,8 +3,6 @@
 // the records table.
 #pragma once
 
-#include <vector>
-
 #include "trainer/RecordTypes.h"
 #include "vcl/forms.h"
 #include "vcl/stdctrls.h"
@@ -40,8 +38,6 @@ extern UserProfile ServiceProfile;
 // The caption of the service window's questions.
 extern const char QuestionCaption[];
 
-// The nicks of the profile files in UserFolder, in the order of the listing.
-std::vector<AnsiString> UserNicks();
 // Reads the nick's profile into ServiceProfile; "Error 12 :" + nick when it cannot be
 // opened, a message of its own when it is damaged.
 bool ReadServiceProfile(const AnsiString& nick);
@@ -49,5 +45,6 @@ bool ReadServiceProfile(const AnsiString& nick);
 bool WriteServiceProfile(const AnsiString& nick);
 // Lists every user as "nick (full name)".
 void FillUserCombo();
-// The nick that ComboBox1 names, or an empty text after asking the administrator to choose.
+// The nick that ComboBox1 names, or an empty text after asking the administrator
+// to choose (or refusing a text that Windows-1251 cannot hold).
 AnsiString SelectedNick();

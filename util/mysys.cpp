@@ -8,7 +8,9 @@
 #include <wrl/client.h>
 
 #include <future>
+#include <optional>
 
+#include "vcl/dialogs.h"
 #include "vcl/forms.h"
 #include "vcl/masks.h"
 #include "vcl/registry.h"
@@ -30,15 +32,36 @@ AnsiString FolderPart(const AnsiString& path) {
     return last == AnsiString::npos ? AnsiString() : path.substr(0, last + 1);
 }
 
-// The name expanded against the current directory.
-AnsiString FullPathOf(const AnsiString& name) {
+// The name expanded against the current directory, "." and ".." resolved;
+// nothing when Windows-1251 cannot hold the result (a current directory of
+// such a name) or the system cannot expand it.
+std::optional<AnsiString> FullPathOf(const AnsiString& name) {
     const std::wstring wide = ToWide(name);
     const DWORD size        = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-    if (size == 0) return name;
+    if (size == 0) return std::nullopt;
     std::wstring full(size, L'\0');
-    const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
-    full.resize(length);
+    full.resize(GetFullPathNameW(wide.c_str(), size, full.data(), nullptr));
+    if (!FitsWindows1251(full)) return std::nullopt;
     return FromWide(full);
+}
+
+bool IsNetworkPath(const AnsiString& path) { return path.starts_with("\\\\"); }
+bool HasDrive(const AnsiString& path) { return path.size() >= 2 && path[1] == ':'; }
+
+// The drive or share a full path lies on: "C:" or "\\server\share".
+AnsiString PathRoot(const AnsiString& full) {
+    if (!IsNetworkPath(full)) return full.substr(0, 2);
+    const size_t server = full.find('\\', 2);
+    const size_t share  = server == AnsiString::npos ? server : full.find('\\', server + 1);
+    return full.substr(0, share);
+}
+
+// The path made full from the base folder, "." and ".." left in.
+AnsiString JoinedToBase(const AnsiString& path, const AnsiString& base) {
+    if (IsNetworkPath(path)) return path;
+    if (HasDrive(path)) return path.size() > 2 && path[2] == '\\' ? path : path.substr(0, 2) + '\\' + path.substr(2);
+    if (path.starts_with('\\')) return PathRoot(base) + path;
+    return EndedWithBackslash(base) + path;
 }
 
 // ---- FindFilesByMask ----
@@ -50,15 +73,16 @@ void ReturnToFolder(const AnsiString& folder) {
 
 bool IsDotEntry(const AnsiString& name) { return name == "." || name == ".."; }
 
+// The folder is the current directory, full and with its trailing backslash.
 void TakeEntry(const FolderEntry& entry, const AnsiString& mask, const AnsiString& folder, bool recurse,
                std::vector<AnsiString>& list) {
     if (!entry.folder) {
-        if (mask == "*.*" || MatchesMask(entry.name, mask)) list.push_back(FullPathOf(entry.name));
+        if (mask == "*.*" || MatchesMask(entry.name, mask)) list.push_back(folder + entry.name);
         return;
     }
     // Folder links are not followed, so a descent cannot loop.
     if (!recurse || IsDotEntry(entry.name) || entry.link) return;
-    FindFilesByMask(mask, FullPathOf(entry.name), recurse, list);
+    FindFilesByMask(mask, folder + entry.name, recurse, list);
     ReturnToFolder(folder);
 }
 
@@ -114,7 +138,21 @@ void CopyLastWriteTime(const RecordFile& source, const RecordFile& target) {
     }
 }
 
-void InitProgramFolder() { ProgramFolder = WithTrailingBackslash(FolderPart(ProgramFileName())); }
+AnsiString UnusablePathMessage(const std::wstring& path) {
+    return "В пути «" + FromWide(path) +
+           "» есть буквы, которых нет в кодировке Windows-1251: программа не может с ним работать";
+}
+
+void HaltOnUnusablePath(const std::wstring& path) {
+    ShowMessage(UnusablePathMessage(path));
+    HaltProgram();
+}
+
+void InitProgramFolder() {
+    const std::wstring file = WideProgramFileName();
+    if (!FitsWindows1251(file)) HaltOnUnusablePath(file);
+    ProgramFolder = WithTrailingBackslash(FolderPart(FromWide(file)));
+}
 
 AnsiString StripTrailingBackslashes(const AnsiString& text) {
     AnsiString result = text;
@@ -137,12 +175,17 @@ bool ForceFolderPath(const AnsiString& path) {
     return true;
 }
 
+AnsiString ExpandPath(const AnsiString& path, const AnsiString& base) {
+    const AnsiString joined = JoinedToBase(path, base);
+    return FullPathOf(joined).value_or(joined);
+}
+
 void FindFilesByMask(const AnsiString& mask, const AnsiString& folder, bool recurse, std::vector<AnsiString>& list) {
     if (folder.empty()) return;
     // The full path: a relative one would be read against the subfolder after a descent.
-    const AnsiString here = FullPathOf(EndedWithBackslash(folder));
-    if (!SetCurrentDirectoryW(ToWide(here).c_str())) return;
-    for (const FolderEntry& entry : ListFolder("*.*")) TakeEntry(entry, mask, here, recurse, list);
+    const std::optional<AnsiString> here = FullPathOf(EndedWithBackslash(folder));
+    if (!here || !SetCurrentDirectoryW(ToWide(*here).c_str())) return;
+    for (const FolderEntry& entry : ListFolder("*.*")) TakeEntry(entry, mask, *here, recurse, list);
 }
 
 AnsiString FileNameStem(const AnsiString& path) {
@@ -219,28 +262,6 @@ int CALLBACK PickFolderCallback(HWND dialog, UINT message, LPARAM, LPARAM) {
     return 0;
 }
 
-// Disables the visible, enabled top-level windows of the thread and enables exactly those again at the end.
-class ThreadWindowsDisabled {
-public:
-    ThreadWindowsDisabled() { EnumThreadWindows(GetCurrentThreadId(), DisableOne, reinterpret_cast<LPARAM>(this)); }
-    ~ThreadWindowsDisabled() {
-        for (HWND window : disabled_) EnableWindow(window, TRUE);
-    }
-    ThreadWindowsDisabled(const ThreadWindowsDisabled&)            = delete;
-    ThreadWindowsDisabled& operator=(const ThreadWindowsDisabled&) = delete;
-
-private:
-    static BOOL CALLBACK DisableOne(HWND window, LPARAM self) {
-        if (IsWindowVisible(window) && IsWindowEnabled(window)) {
-            EnableWindow(window, FALSE);
-            reinterpret_cast<ThreadWindowsDisabled*>(self)->disabled_.push_back(window);
-        }
-        return TRUE;
-    }
-
-    std::vector<HWND> disabled_;
-};
-
 // The chosen item of the dialog, or nullptr when the user cancelled.
 PIDLIST_ABSOLUTE BrowseForFolder(HWND owner, wchar_t* displayName) {
     BROWSEINFOW request{};
@@ -249,7 +270,7 @@ PIDLIST_ABSOLUTE BrowseForFolder(HWND owner, wchar_t* displayName) {
     request.lpszTitle      = L"Select Folder";
     request.ulFlags        = kPickFolderFlags;
     request.lpfn           = PickFolderCallback;
-    ThreadWindowsDisabled disabled;
+    const TTaskWindowsDisabled blocked;
     return SHBrowseForFolderW(&request);
 }
 
@@ -320,9 +341,10 @@ AnsiString DesktopFolder() {
     TRegistry registry(KEY_READ);
     registry.RootKey = HKEY_CURRENT_USER;
     registry.OpenKey(kUserShellFoldersKey, false);
-    AnsiString desktop;
-    if (registry.ValueExists("Desktop")) desktop = registry.ReadString("Desktop");
-    return WithTrailingBackslash(desktop);
+    std::wstring desktop;
+    if (registry.ValueExists("Desktop")) desktop = registry.ReadWideString("Desktop");
+    if (!FitsWindows1251(desktop)) throw Exception(UnusablePathMessage(desktop));
+    return WithTrailingBackslash(FromWide(desktop));
 }
 
 void WriteShortcut(const AnsiString& linkFile, const AnsiString& arguments, const AnsiString& target) {

@@ -16,12 +16,26 @@ extern AnsiString ProgramFolder;
 // The block size of CopyFileKeepDate.
 constexpr uint32_t kCopyBufferSize = 32000;
 
+// Sets ProgramFolder. A program whose path Windows-1251 cannot hold (every
+// name the program makes from its folder would name another file) says so with
+// HaltOnUnusablePath.
 void InitProgramFolder();
+
+// The message for a path that Windows-1251 cannot hold as it is.
+AnsiString UnusablePathMessage(const std::wstring& path);
+// Shows UnusablePathMessage and ends the program at once with exit code 0.
+[[noreturn]] void HaltOnUnusablePath(const std::wstring& path);
 
 // "C:\Data\\" gives "C:\Data"; backslashes only give the empty text.
 AnsiString StripTrailingBackslashes(const AnsiString& text);
 // Exactly one backslash at the end; the empty text stays empty.
 AnsiString WithTrailingBackslash(const AnsiString& text);
+
+// The path as a full path, "." and ".." resolved; a relative one is taken from
+// the base folder, never from the current directory: from "C:\Prog\", "rel"
+// gives "C:\Prog\rel", "\rel" gives "C:\rel" and "D:rel" gives "D:\rel". The
+// empty path gives the base.
+AnsiString ExpandPath(const AnsiString& path, const AnsiString& base);
 
 // Creates every missing folder along the path; true when the whole path exists.
 bool ForceFolderPath(const AnsiString& path);
@@ -70,7 +84,8 @@ bool PickFolder(HWND owner, std::wstring& folder);
 // True when the machine-wide shell folders key opens with full access.
 bool HasAdminRights();
 
-// The current user's desktop folder with one trailing backslash; empty when unknown.
+// The current user's desktop folder with one trailing backslash; empty when
+// unknown. A folder that Windows-1251 cannot hold raises UnusablePathMessage.
 AnsiString DesktopFolder();
 
 // Writes a shortcut file that starts the target with the arguments, in the target's folder;

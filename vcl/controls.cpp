@@ -4,8 +4,6 @@
 #include <unordered_map>
 #include <utility>
 
-#include "vcl/forms.h"
-
 const wchar_t kDefaultFontFace[] = L"Tahoma";
 
 namespace {
@@ -48,6 +46,8 @@ private:
 thread_local int CreationHook::depth_  = 0;
 thread_local HHOOK CreationHook::hook_ = nullptr;
 
+TEventErrorHandler eventErrorHandler = nullptr;
+
 void ReleaseNameAtom(HWND window) {
     ATOM atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(RemovePropW(window, kNameProperty)));
     if (atom) GlobalDeleteAtom(atom);
@@ -55,11 +55,13 @@ void ReleaseNameAtom(HWND window) {
 
 }  // namespace
 
+void SetEventErrorHandler(TEventErrorHandler handler) { eventErrorHandler = handler; }
+
 void SafeCall(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& error) {
-        Application->ShowException(error);
+        if (eventErrorHandler) eventErrorHandler(error);
     }
 }
 
@@ -101,7 +103,7 @@ int ScreenPixelsPerInch() {
 
 TControl::TControl(TWinControl* parent, const char* name, TBounds bounds, const TLook& look)
     : look_(look), name_(name), parent_(parent), designBounds_(bounds) {
-    if (parent_) parent_->OwnerForm()->AddComponent(this);
+    if (parent_) parent_->AddComponent(this);
 }
 
 // From here on the control's windows get their own procedures only.
@@ -111,15 +113,12 @@ TControl::~TControl() {
     if (handle_) DestroyWindow(handle_);
 }
 
-TForm* TControl::OwnerForm() const {
-    const TControl* control = this;
-    while (control->parent_) control = control->parent_;
-    return static_cast<TForm*>(const_cast<TControl*>(control));
-}
+TForm* TControl::OwnerForm() const { return parent_->OwnerForm(); }
 
+// The form's window comes first: making it makes the windows of all its controls.
 HWND TControl::Handle() const {
     if (!handle_) {
-        OwnerForm()->CreateWindows();
+        if (parent_) parent_->Handle();
         const_cast<TControl*>(this)->CreateHandle();
     }
     return handle_;
@@ -129,10 +128,8 @@ void TControl::CreateWindowOf(const wchar_t* className, DWORD style, DWORD exSty
     className_ = className;
     style_     = style;
     exStyle_   = exStyle;
-    if (OwnerForm()->HandleAllocated()) Handle();
+    if (parent_ && parent_->HandleAllocated()) Handle();
 }
-
-HWND TControl::ParentWindow() const { return parent_->Handle(); }
 
 // One hook binds a form's window and those of its controls, made in HandleCreated.
 void TControl::CreateHandle() {
@@ -140,18 +137,17 @@ void TControl::CreateHandle() {
     const CreationHook hook(BindOnCreation);
     DWORD style = style_ | (parent_ ? WS_CHILD | WS_VISIBLE : 0) | (look_.Disabled ? WS_DISABLED : 0);
     PrepareWindowClass();
-    HWND parent = ParentWindow();
+    HWND parent = parent_ ? parent_->Handle() : nullptr;
     // The text goes in with the window: an edit box raises no change for it.
-    std::wstring text = ToWide(text_);
-    TControl* outer   = std::exchange(creating, this);
-    CreateWindowExW(exStyle_, className_, text.c_str(), style, designBounds_.Left, designBounds_.Top,
+    TControl* outer = std::exchange(creating, this);
+    CreateWindowExW(exStyle_, className_, text_.c_str(), style, designBounds_.Left, designBounds_.Top,
                     designBounds_.Width, designBounds_.Height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     creating = outer;
     if (!handle_) return;
     SetPropW(handle_, kNameProperty,
              reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(GlobalAddAtomW(ToWide(name_).c_str()))));
     ApplyFont();
-    if (!text_.empty() && Caption() != text_) SetWindowTextW(handle_, text.c_str());
+    if (!text_.empty() && WideText() != text_) SetWindowTextW(handle_, text_.c_str());
     text_.clear();
     HandleCreated();
     AdjustSize();
@@ -198,7 +194,6 @@ LRESULT CALLBACK TControl::ControlProc(HWND window, UINT message, WPARAM wParam,
     if (message == WM_NCDESTROY) ReleaseNameAtom(window);
     if (!control) return own();
     const LRESULT result = GuardedProc([&] { return control->WindowProc(message, wParam, lParam); }, own);
-    if (message == WM_SETFOCUS) control->OwnerForm()->KeepOwnedWindowsAbove();
     if (message == WM_NCDESTROY) control->handle_ = nullptr;
     return result;
 }
@@ -216,24 +211,26 @@ TControl* TControl::FromHandle(HWND window) {
     return binding == Bindings().end() ? nullptr : binding->second.control;
 }
 
-AnsiString TControl::Caption() const { return handle_ ? FromWide(WideText()) : text_; }
+AnsiString TControl::Caption() const { return FromWide(WideText()); }
 
 std::wstring TControl::WideText() const {
-    if (!handle_) return ToWide(text_);
+    if (!handle_) return text_;
     int length = GetWindowTextLengthW(handle_);
     std::wstring text(length + 1, L'\0');
     text.resize(GetWindowTextW(handle_, text.data(), length + 1));
     return text;
 }
 
-void TControl::SetCaption(const AnsiString& text) {
-    if (Caption() == text) return;
+void TControl::SetCaption(const AnsiString& text) { SetWideText(ToWide(text)); }
+
+void TControl::SetWideText(const std::wstring& text) {
+    if (WideText() == text) return;
     if (!handle_) {
         text_ = text;
         KeptTextChanged();
         return;
     }
-    SetWindowTextW(handle_, ToWide(text).c_str());
+    SetWindowTextW(handle_, text.c_str());
     AdjustSize();
 }
 

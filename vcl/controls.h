@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -49,7 +50,11 @@ struct TLook {
 class TForm;
 class TWinControl;
 
-// Runs an event handler; an exception that escapes it goes to the application's error box.
+// Reports an error that escaped an event handler; the application installs it.
+using TEventErrorHandler = void (*)(const std::exception& error);
+void SetEventErrorHandler(TEventErrorHandler handler);
+
+// Runs an event handler; an exception that escapes it goes to the installed handler.
 void SafeCall(const std::function<void()>& handler);
 
 // A window procedure's own handling; when it raises, the error box shows and
@@ -94,7 +99,8 @@ public:
     // Runs a step on the window now, or once it has been made.
     void WhenCreated(std::function<void()> step);
     TWinControl* Parent() const { return parent_; }
-    TForm* OwnerForm() const;
+    // The form at the top of the control's tree.
+    virtual TForm* OwnerForm() const;
 
     AnsiString Caption() const;
     // Sets the window text when it differs from the current one.
@@ -104,6 +110,8 @@ public:
     // The text in UTF-16 as the window holds it, also characters that
     // Windows-1251 cannot hold and Caption() replaces.
     std::wstring WideText() const;
+    // Sets the text as it is, also characters that Windows-1251 cannot hold.
+    void SetWideText(const std::wstring& text);
 
     bool Enabled() const;
     void SetEnabled(bool enabled);
@@ -140,15 +148,13 @@ protected:
     void CreateWindowOf(const wchar_t* className, DWORD style, DWORD exStyle = 0);
     // Makes sure the window class exists before the window is made.
     virtual void PrepareWindowClass() {}
-    // The window the control's window is made in: its parent's; a form's owner.
-    virtual HWND ParentWindow() const;
     // Sets up a window just made from what the control kept.
     virtual void HandleCreated() {}
     // The text kept before the window exists has changed: kinds whose window
     // raises an event for a new text raise it here.
     virtual void KeptTextChanged() {}
     // The text before the window exists.
-    void SetDesignText(const AnsiString& text) { text_ = text; }
+    void SetDesignText(const AnsiString& text) { text_ = ToWide(text); }
     // The control's own handling of its window's messages.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // The window class's own procedure.
@@ -177,7 +183,7 @@ private:
     const wchar_t* className_ = nullptr;
     DWORD style_              = 0;
     DWORD exStyle_            = 0;
-    AnsiString text_;
+    std::wstring text_;
     std::vector<std::function<void()>> pendingSteps_;
 };
 
@@ -186,6 +192,11 @@ class TWinControl : public TControl {
 public:
     using TControl::TControl;
     HWND ClientHandle() const { return Handle(); }
+
+protected:
+    friend class TControl;
+    // Hands a control made inside it to the form at the top, which keeps it.
+    virtual void AddComponent(TControl* control) { Parent()->AddComponent(control); }
 };
 
 // Puts a procedure in front of the window's own, for a window that a control's

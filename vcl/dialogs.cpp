@@ -106,6 +106,7 @@ INT_PTR CALLBACK InputBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
 }  // namespace
 
 int MessageBoxAnsi(HWND owner, const AnsiString& text, const AnsiString& caption, UINT flags) {
+    const TTaskWindowsDisabled blocked;
     return MessageBoxW(owner, ToWide(text).c_str(), ToWide(caption).c_str(), flags);
 }
 
@@ -121,6 +122,7 @@ AnsiString InputBox(const AnsiString& caption, const AnsiString& prompt, const A
     dialog.Add(IDOK, kButtonKind, BS_DEFPUSHBUTTON | WS_TABSTOP, 48, 42, 50, 14, L"OK");
     dialog.Add(IDCANCEL, kButtonKind, BS_PUSHBUTTON | WS_TABSTOP, 104, 42, 50, 14, L"Отмена");
     InputBoxState state{ToWide(defaultText)};
+    const TTaskWindowsDisabled blocked;
     INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog.Get(), ActiveOwner(), InputBoxProc,
                                              reinterpret_cast<LPARAM>(&state));
     return result == IDOK ? FromWide(state.text) : defaultText;

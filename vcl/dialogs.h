@@ -1,4 +1,4 @@
-// Message boxes and the input box.
+// Message boxes and the input box. Each blocks every window of the program while it is up.
 #pragma once
 
 #include <windows.h>

@@ -133,6 +133,7 @@ struct FolderEntry {
 };
 // The entries whose names fit the pattern (a folder and a name with
 // wildcards, as the system reads them), in the order the file system gives them.
+// A name that Windows-1251 cannot hold is left out: no text of the program names that entry.
 std::vector<FolderEntry> ListFolder(const AnsiString& pattern);
 
 // True when a file (not a folder) of that name exists.

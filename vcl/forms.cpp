@@ -2,7 +2,6 @@
 
 #include <objbase.h>
 
-#include "vcl/dialogs.h"
 #include "vcl/menus.h"
 
 namespace {
@@ -45,40 +44,7 @@ TForm::TForm(const char* name, const AnsiString& caption, TBounds bounds, TBorde
 
 void TForm::PrepareWindowClass() { RegisterFormClass(); }
 
-HWND TForm::ParentWindow() const {
-    TForm* main = Application->MainForm;
-    return main && main != this ? main->Handle() : nullptr;
-}
-
 void TForm::CreateWindows() { CreateHandle(); }
-
-// Windows keeps owned windows above their owner. Wine without a window manager
-// puts the X window of a form whose window takes the focus above all others and
-// then takes that order for its own: the owned windows are lifted again, from
-// the lowest up so that they keep their order. Making a window topmost and then
-// not is a change of order that Wine passes on to X; windows that are topmost
-// (tooltips) are above anyway.
-void TForm::KeepOwnedWindowsAbove() {
-    struct Search {
-        HWND owner;
-        std::vector<HWND> owned;  // from the top down
-    } search{handle_, {}};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM found) {
-            auto* search       = reinterpret_cast<Search*>(found);
-            const bool topmost = GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST;
-            if (GetWindow(window, GW_OWNER) == search->owner && IsWindowVisible(window) && !topmost)
-                search->owned.push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
-    for (auto window = search.owned.rbegin(); window != search.owned.rend(); ++window) {
-        SetWindowPos(*window, HWND_TOPMOST, 0, 0, 0, 0, flags);
-        SetWindowPos(*window, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
-    }
-}
 
 void TForm::HandleCreated() {
     if (menu_) menu_->AttachTo(handle_);
@@ -98,8 +64,19 @@ void TForm::Show() {
                    (GetSystemMetrics(SM_CYSCREEN) - bounds.Height) / 2, bounds.Width, bounds.Height});
         positioned_ = true;
     }
+    if (TTaskWindowsDisabled::Active()) {
+        ShowWindow(Handle(), SW_SHOWNA);
+        SetWindowPos(handle_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        TTaskWindowsDisabled::Block(handle_);
+        return;
+    }
     ShowWindow(Handle(), SW_SHOW);
-    SetForegroundWindow(handle_);
+    BringToFront();
+}
+
+void TForm::BringToFront() {
+    if (TTaskWindowsDisabled::Active()) return;
+    SetForegroundWindow(Handle());
     BringWindowToTop(handle_);
 }
 
@@ -176,7 +153,9 @@ LRESULT TForm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (ReflectToChild(message, wParam, lParam, result)) return result;
     switch (message) {
         case WM_COMMAND:
-            if (lParam == 0 && HIWORD(wParam) == 0 && menu_) menu_->DispatchCommand(LOWORD(wParam));
+            // A form blocked by a modal box takes no menu command, also none posted from outside.
+            if (lParam == 0 && HIWORD(wParam) == 0 && menu_ && IsWindowEnabled(handle_))
+                menu_->DispatchCommand(LOWORD(wParam));
             return 0;
         case WM_INITMENUPOPUP:
             if (menu_) menu_->DispatchPopup(reinterpret_cast<HMENU>(wParam));
@@ -195,10 +174,47 @@ LRESULT TForm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+namespace {
+
+// The box that is up, the innermost when one box opens another.
+thread_local TTaskWindowsDisabled* innermostBox = nullptr;
+
+}  // namespace
+
+TTaskWindowsDisabled::TTaskWindowsDisabled() : active_(GetActiveWindow()), outer_(innermostBox) {
+    EnumThreadWindows(GetCurrentThreadId(), DisableOne, reinterpret_cast<LPARAM>(this));
+    innermostBox = this;
+}
+
+TTaskWindowsDisabled::~TTaskWindowsDisabled() {
+    innermostBox = outer_;
+    for (HWND window : disabled_) EnableWindow(window, TRUE);
+    if (active_ && IsWindowVisible(active_) && IsWindowEnabled(active_)) SetActiveWindow(active_);
+}
+
+BOOL CALLBACK TTaskWindowsDisabled::DisableOne(HWND window, LPARAM self) {
+    if (IsWindowVisible(window)) Block(window, *reinterpret_cast<TTaskWindowsDisabled*>(self));
+    return TRUE;
+}
+
+bool TTaskWindowsDisabled::Active() { return innermostBox != nullptr; }
+
+void TTaskWindowsDisabled::Block(HWND window) {
+    if (innermostBox) Block(window, *innermostBox);
+}
+
+void TTaskWindowsDisabled::Block(HWND window, TTaskWindowsDisabled& box) {
+    if (!IsWindowEnabled(window)) return;
+    EnableWindow(window, FALSE);
+    box.disabled_.push_back(window);
+}
+
 static TApplication applicationInstance;
 TApplication* Application = &applicationInstance;
 
-TApplication::TApplication() : Title(DefaultTitle()) {}
+TApplication::TApplication() : Title(DefaultTitle()) {
+    SetEventErrorHandler([](const std::exception& error) { Application->ShowException(error); });
+}
 
 // The common controls are loaded with the first window that needs them.
 void TApplication::Initialize() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
@@ -256,9 +272,9 @@ bool TApplication::HandleDialogKey(const MSG& message) {
 }
 
 void TApplication::ShowException(const std::exception& error) {
-    AnsiString text = error.what();
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
-    MessageBoxAnsi(nullptr, text, Title, MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+    const TTaskWindowsDisabled blocked;
+    MessageBoxW(nullptr, ToWide(WithFullStop(error.what())).c_str(), ToWide(Title).c_str(),
+                MB_OK | MB_ICONSTOP | MB_TASKMODAL);
 }
 
 void HaltProgram() { ExitProcess(0); }

@@ -9,19 +9,26 @@ class TMainMenu;
 
 enum class TBorderStyle { Sizeable, Dialog };
 
+// A top-level window without an owner: the forms stand in the order they were
+// last brought to the front.
 class TForm : public TWinControl {
 public:
     // bounds: the outer size (Width, Height); the form is centred on the screen.
     TForm(const char* name, const AnsiString& caption, TBounds bounds, TBorderStyle border = TBorderStyle::Sizeable);
     ~TForm() override;
 
-    void Show();  // shows it and brings it to the front
+    // Shows it and brings it to the front; while a modal box is up, it is shown
+    // behind the other windows and blocked with them.
+    void Show();
     void Hide();
+    // Makes it the active window, above the others, unless a modal box is up.
+    void BringToFront();
     // The close box: the main form ends the application, any other form is hidden.
     void Close();
     void SetClientSize(int width, int height);
 
-    void AddComponent(TControl* control);
+    void AddComponent(TControl* control) override;
+    TForm* OwnerForm() const override { return const_cast<TForm*>(this); }
     const std::vector<TControl*>& Components() const { return components_; }
     // Keeps a component that is no window (timer, menu, player) until the form goes.
     template <class T>
@@ -39,16 +46,11 @@ public:
     void DoCreate();
     // Makes the form's window and those of its controls, unless they exist.
     void CreateWindows();
-    // Puts the windows on show that the form owns back above it; runs when one
-    // of the form's windows takes the focus.
-    void KeepOwnedWindowsAbove();
 
     TNotifyEvent OnCreate;
 
 protected:
     void PrepareWindowClass() override;
-    // The main form owns every other form: they stay above it and have no task-bar button of their own.
-    HWND ParentWindow() const override;
     void HandleCreated() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -63,6 +65,31 @@ private:
     TMainMenu* menu_ = nullptr;
     HWND lastFocus_  = nullptr;
     bool positioned_ = false;
+};
+
+// While it lives a modal box of the system is up (a message box, the input box,
+// the folder picker): every shown window of the program is disabled, as are
+// the forms shown meanwhile. At its end they are enabled again and the window
+// that was active before is active again.
+class TTaskWindowsDisabled {
+public:
+    TTaskWindowsDisabled();
+    ~TTaskWindowsDisabled();
+    TTaskWindowsDisabled(const TTaskWindowsDisabled&)            = delete;
+    TTaskWindowsDisabled& operator=(const TTaskWindowsDisabled&) = delete;
+
+    // True while a box is up.
+    static bool Active();
+    // Blocks a window shown while a box is up, until the box goes.
+    static void Block(HWND window);
+
+private:
+    static BOOL CALLBACK DisableOne(HWND window, LPARAM self);
+    static void Block(HWND window, TTaskWindowsDisabled& box);
+
+    HWND active_;
+    std::vector<HWND> disabled_;
+    TTaskWindowsDisabled* outer_;
 };
 
 class TApplication {
@@ -88,6 +115,7 @@ public:
     // Asks the message loop to end once the handler under way has returned.
     void Terminate();
     bool Terminated() const { return terminated_; }
+    // The error box of an event whose handler raised; installed as the layer's event error handler.
     void ShowException(const std::exception& error);
 
     AnsiString Title;  // the program file's name, as the class library sets it

@@ -41,8 +41,12 @@ void TMenuItem::SetEnabled(bool enabled) {
 void TMenuItem::RightJustify() {
     rightJustified_ = true;
     if (!parentHandle_) return;
-    ModifyMenuW(parentHandle_, position_, MF_BYPOSITION | MF_POPUP | MF_RIGHTJUSTIFY,
-                reinterpret_cast<UINT_PTR>(Handle()), ToWide(caption_).c_str());
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask  = MIIM_FTYPE;
+    GetMenuItemInfoW(parentHandle_, position_, TRUE, &info);
+    info.fType |= MFT_RIGHTJUSTIFY;
+    SetMenuItemInfoW(parentHandle_, position_, TRUE, &info);
 }
 
 void TMenuItem::Click() {

@@ -19,9 +19,9 @@ public:
     HMENU Handle();
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    // Makes an item of the bar a drop-down of its own, right-justified, so that
-    // it and the items after it stand at the bar's right end; opening it still
-    // runs OnClick. The bar is laid out anew when it is next drawn.
+    // Right-justifies an item of the bar, so that it and the items after it
+    // stand at the bar's right end; a command stays a command. The bar is laid
+    // out anew when it is next drawn.
     void RightJustify();
     // The menu that holds the item and its place in it, once the bar is built.
     HMENU ParentHandle() const { return parentHandle_; }

@@ -47,7 +47,9 @@ bool TRegistry::DeleteValue(const AnsiString& name) {
     return key_ && RegDeleteValueW(key_, ToWide(name).c_str()) == ERROR_SUCCESS;
 }
 
-AnsiString TRegistry::ReadString(const AnsiString& name) const {
+AnsiString TRegistry::ReadString(const AnsiString& name) const { return FromWide(ReadWideString(name)); }
+
+std::wstring TRegistry::ReadWideString(const AnsiString& name) const {
     std::wstring wideName = ToWide(name);
     DWORD type = 0, size = 0;
     if (!key_ || RegQueryValueExW(key_, wideName.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS || size == 0)
@@ -57,7 +59,7 @@ AnsiString TRegistry::ReadString(const AnsiString& name) const {
         ERROR_SUCCESS)
         RaiseRegistryError(kFailedToGetData, name);
     if (!IsTextType(type)) RaiseRegistryError(kInvalidDataType, name);
-    return FromWide(data.c_str());
+    return data.c_str();
 }
 
 int32_t TRegistry::ReadInteger(const AnsiString& name) const {

@@ -27,6 +27,8 @@ public:
     // A missing value reads as the empty text; a value that is no text raises
     // "Invalid data type for '%s'".
     AnsiString ReadString(const AnsiString& name) const;
+    // ReadString as the registry holds it, also characters that Windows-1251 lacks.
+    std::wstring ReadWideString(const AnsiString& name) const;
     // A REG_DWORD; other types raise "Invalid data type for '%s'", data that does
     // not fit or a missing value "Failed to get data for '%s'".
     int32_t ReadInteger(const AnsiString& name) const;

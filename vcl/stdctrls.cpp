@@ -7,13 +7,15 @@
 namespace {
 
 // Runs a key-press handler on a typed character, which it sees in
-// Windows-1251; false when the handler swallowed the key.
+// Windows-1251 ("?" for one that Windows-1251 lacks); false when the handler
+// swallowed the key. A key the handler leaves goes on as it was typed.
 bool KeyPassed(const TKeyPressEvent& handler, TObject* sender, WPARAM& character) {
-    AnsiString typed = FromWide(std::wstring(1, static_cast<wchar_t>(character)));
-    char key         = typed.empty() ? 0 : typed[0];
+    const AnsiString typed = FromWide(std::wstring(1, static_cast<wchar_t>(character)));
+    const char seen        = typed.empty() ? 0 : typed[0];
+    char key               = seen;
     handler(sender, key);
     if (key == 0) return false;
-    character = ToWide(AnsiString(1, key))[0];
+    if (key != seen) character = ToWide(AnsiString(1, key))[0];
     return true;
 }
 

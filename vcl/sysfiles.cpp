@@ -48,6 +48,7 @@ std::vector<FolderEntry> ListFolder(const AnsiString& pattern) {
     HANDLE search = FindFirstFileW(ToWide(pattern).c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return entries;
     do {
+        if (!FitsWindows1251(found.cFileName)) continue;
         const ULARGE_INTEGER written{{found.ftLastWriteTime.dwLowDateTime, found.ftLastWriteTime.dwHighDateTime}};
         entries.push_back({FromWide(found.cFileName), (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
                            (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0, written.QuadPart});

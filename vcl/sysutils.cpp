@@ -68,6 +68,8 @@ std::mt19937& Generator() {
 
 EInOutError::EInOutError(int code) : Exception("I/O error " + std::to_string(code)), ErrorCode(code) {}
 
+AnsiString WithFullStop(const AnsiString& text) { return text.empty() || text.back() == '.' ? text : text + '.'; }
+
 AnsiString FormatText(const AnsiString& pattern, const AnsiString& argument) {
     AnsiString result = pattern;
     const size_t at   = result.find("%s");
@@ -114,14 +116,16 @@ AnsiString DurationText(int32_t seconds) {
     return text;
 }
 
-AnsiString ProgramFileName() {
+std::wstring WideProgramFileName() {
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length < buffer.size()) return FromWide(buffer.substr(0, length));
+        if (length < buffer.size()) return buffer.substr(0, length);
         buffer.resize(buffer.size() * 2);
     }
 }
+
+AnsiString ProgramFileName() { return FromWide(WideProgramFileName()); }
 
 AnsiString ExtractFileName(const AnsiString& path) { return path.substr(path.find_last_of('\\') + 1); }
 
@@ -144,13 +148,14 @@ std::wstring ToWide(const AnsiString& text) {
     return wide;
 }
 
+// Without WC_NO_BEST_FIT_CHARS the system puts look-alikes ("e" for "é") in place of missing letters.
 AnsiString FromWide(const std::wstring& text) {
     if (text.empty()) return {};
+    const int size = static_cast<int>(text.size());
     const int length =
-        WideCharToMultiByte(kCodePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+        WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, text.data(), size, nullptr, 0, nullptr, nullptr);
     AnsiString narrow(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(kCodePage, 0, text.data(), static_cast<int>(text.size()), narrow.data(), length, nullptr,
-                        nullptr);
+    WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, text.data(), size, narrow.data(), length, nullptr, nullptr);
     return narrow;
 }
 

@@ -35,6 +35,10 @@ class EMaskException : public Exception {
     using Exception::Exception;
 };
 
+// An error's text as the error boxes show it: ended with a full stop, one
+// added when it has none; the empty text stays empty.
+AnsiString WithFullStop(const AnsiString& text);
+
 // "%s" in the pattern replaced by the argument (the class library's Format for one text).
 AnsiString FormatText(const AnsiString& pattern, const AnsiString& argument);
 
@@ -54,7 +58,9 @@ int32_t Random(int32_t n);
 // "h:mm:ss" with the hours without leading zeros: 3725 gives "1:02:05".
 AnsiString DurationText(int32_t seconds);
 
-// The full path of the running program's file.
+// The full path of the running program's file, as the system gives it.
+std::wstring WideProgramFileName();
+// The same in Windows-1251 (FromWide).
 AnsiString ProgramFileName();
 // The part of a path after its last backslash.
 AnsiString ExtractFileName(const AnsiString& path);
@@ -63,7 +69,9 @@ AnsiString ExtractFileName(const AnsiString& path);
 // the line break and blanks at its end; empty when the system has none.
 AnsiString SysErrorMessage(uint32_t code);
 
-// Windows-1251 <-> UTF-16 at the boundary to the Windows API.
+// Windows-1251 <-> UTF-16 at the boundary to the Windows API. A character that
+// Windows-1251 lacks becomes "?", never a look-alike; where a text names a file
+// or a folder, test it with FitsWindows1251 first.
 std::wstring ToWide(const AnsiString& text);
 AnsiString FromWide(const std::wstring& text);
 AnsiString FromWide(const wchar_t* text);

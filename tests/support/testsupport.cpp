@@ -20,20 +20,20 @@ AnsiString CurrentFolder() {
     return FromWide(std::wstring(buffer, length)) + '\\';
 }
 
-// Removes the folder's contents and the folder itself, whatever their attributes.
-void RemoveTree(const AnsiString& folder) {
+// Removes the folder's contents and the folder itself, whatever their attributes and names.
+void RemoveTree(const std::wstring& folder) {
     WIN32_FIND_DATAW entry;
-    HANDLE listing = FindFirstFileW(ToWide(folder + "*").c_str(), &entry);
+    HANDLE listing = FindFirstFileW((folder + L"*").c_str(), &entry);
     if (listing != INVALID_HANDLE_VALUE) {
         do {
-            const AnsiString name = FromWide(entry.cFileName);
-            if (name == "." || name == "..") continue;
-            const std::wstring path = ToWide(folder + name);
+            const std::wstring name = entry.cFileName;
+            if (name == L"." || name == L"..") continue;
+            const std::wstring path = folder + name;
             SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
             const bool isRealFolder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
                                       !(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
             if (isRealFolder)
-                RemoveTree(folder + name + '\\');
+                RemoveTree(path + L'\\');
             else if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
                 RemoveDirectoryW(path.c_str());
             else
@@ -41,7 +41,7 @@ void RemoveTree(const AnsiString& folder) {
         } while (FindNextFileW(listing, &entry));
         FindClose(listing);
     }
-    RemoveDirectoryW(ToWide(folder).c_str());
+    RemoveDirectoryW(folder.c_str());
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ TempFolder::TempFolder() {
 TempFolder::~TempFolder() {
     // A folder that is some process's current directory cannot be removed.
     if (CurrentFolder().starts_with(path_)) SetCurrentDirectoryW(ToWide(WindowsTempFolder()).c_str());
-    RemoveTree(path_);
+    RemoveTree(ToWide(path_));
 }
 
 AnsiString ReadWholeFile(const AnsiString& path) {
@@ -75,14 +75,16 @@ AnsiString ReadWholeFile(const AnsiString& path) {
     return bytes;
 }
 
-void WriteWholeFile(const AnsiString& path, const AnsiString& bytes) {
-    HANDLE file = CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create " + path);
+void WriteWholeFile(const AnsiString& path, const AnsiString& bytes) { WriteWholeFile(ToWide(path), bytes); }
+
+void WriteWholeFile(const std::wstring& path, const AnsiString& bytes) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create " + FromWide(path));
     DWORD written = 0;
     const bool ok =
         WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
     CloseHandle(file);
-    if (!ok) throw std::runtime_error("cannot write " + path);
+    if (!ok) throw std::runtime_error("cannot write " + FromWide(path));
 }
 
 bool FileExistsAt(const AnsiString& path) {
@@ -100,6 +102,12 @@ AnsiString WindowText(HWND window) {
     std::wstring text(GetWindowTextLengthW(window) + 1, L'\0');
     text.resize(GetWindowTextW(window, text.data(), static_cast<int>(text.size())));
     return FromWide(text);
+}
+
+bool IsAbove(HWND upper, HWND lower) {
+    for (HWND window = GetWindow(upper, GW_HWNDNEXT); window; window = GetWindow(window, GW_HWNDNEXT))
+        if (window == lower) return true;
+    return false;
 }
 
 bool IsDialog(HWND window) {

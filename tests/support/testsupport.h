@@ -18,6 +18,8 @@ public:
     // The folder with one trailing backslash.
     const AnsiString& Path() const { return path_; }
     AnsiString File(const AnsiString& name) const { return path_ + name; }
+    // For a name that Windows-1251 cannot hold.
+    std::wstring WideFile(const std::wstring& name) const { return ToWide(path_) + name; }
 
 private:
     AnsiString path_;
@@ -25,10 +27,13 @@ private:
 
 AnsiString ReadWholeFile(const AnsiString& path);  // empty when missing
 void WriteWholeFile(const AnsiString& path, const AnsiString& bytes);
+void WriteWholeFile(const std::wstring& path, const AnsiString& bytes);
 bool FileExistsAt(const AnsiString& path);     // a file, not a folder
 long long FileSizeAt(const AnsiString& path);  // -1 when missing
 
 AnsiString WindowText(HWND window);
+// True when the upper window stands above the lower one among the top-level windows.
+bool IsAbove(HWND upper, HWND lower);
 // A dialog box (window class #32770): a message box or an input box.
 bool IsDialog(HWND window);
 

@@ -7,6 +7,7 @@
 #include "trainer/Unit5.h"
 #include "trainer/Unit6.h"
 #include "trainer/Unit7.h"
+#include "trainer/Unit8.h"
 #include "trainer/Unit9.h"
 #include "trainer_fixture.h"
 #include "util/mysys.h"
@@ -33,6 +34,20 @@ AnsiString StoredAdminDigest() {
     registry.RootKey = HKEY_LOCAL_MACHINE;
     registry.OpenKey(AdminPasswordKey, false);
     return registry.ReadString("MyPass");
+}
+
+void StoreAdminDigest(const AnsiString& digest) {
+    TRegistry registry(KEY_ALL_ACCESS);
+    registry.RootKey = HKEY_LOCAL_MACHINE;
+    ASSERT_TRUE(registry.OpenKey(AdminPasswordKey, true));
+    registry.WriteString("MyPass", digest);
+}
+
+void ChangePassword(const AnsiString& old, const AnsiString& typed) {
+    Form7->Edit1->SetText(old);
+    Form7->Edit2->SetText(typed);
+    Form7->Edit3->SetText(typed);
+    Form7->Button1Click(Form7->Button1);
 }
 
 }  // namespace
@@ -71,6 +86,14 @@ TEST(NickTest, DeviceNames) {
         EXPECT_TRUE(NickNamesDevice(nick)) << nick;
     for (const char* nick : {"CONSOLE", "COM0", "COM10", "LPT", "pupil", ""})
         EXPECT_FALSE(NickNamesDevice(nick)) << nick;
+}
+
+TEST(NickTest, WellFormedOnlyWhenItCanNameAFileOfItsOwnInTheUserFolder) {
+    for (const char* nick : {"Petya", "Маша", "a b", "Pe(tya", "ADM", "ё-1"})
+        EXPECT_TRUE(NickIsWellFormed(nick)) << nick;
+    const char* refused[] = {"",   "..\\outside", "../outside", "a.b",  "C:x",  "a\\b", "a|b",
+                             "a*", "a?",          "<ab>",       "a\"b", "a\tb", "\x01", "con"};
+    for (const char* nick : refused) EXPECT_FALSE(NickIsWellFormed(nick)) << nick;
 }
 
 using ProfileTest = TrainerUnitsTest;
@@ -285,6 +308,28 @@ TEST_F(AccountWindowsTest, FailedLoginLeavesTheLoggedOutState) {
     }
 }
 
+// A pupil without a password beside the user folder: no nick reaches it, at
+// the login nor in the administrator's service.
+TEST_F(AccountWindowsTest, NoNickReachesAProfileOutsideTheUserFolder) {
+    ASSERT_TRUE(CreateDirectoryW(ToWide(folder_.File("users")).c_str(), nullptr));
+    UserFolder = folder_.File("users\\");
+    PutProfile(folder_.File("outside.vorkel"), MakeProfile("Чужой", 0, 0));
+    for (const char* nick : {"..\\outside", "../outside"}) {
+        SCOPED_TRACE(nick);
+        boxes_.Clear();
+        AttemptLogin(nick, "");
+        EXPECT_EQ(std::vector<AnsiString>{"Нет такого имени"}, boxes_.Texts());
+        EXPECT_EQ("", CurrentNick);
+
+        boxes_.Clear();
+        Form8->Hide();
+        Form9->ComboBox1->SetText(nick);
+        Form9->Button1Click(Form9->Button1);
+        EXPECT_EQ(std::vector<AnsiString>{"Выберите пользователя"}, boxes_.Texts());
+        EXPECT_FALSE(Form8->Visible());
+    }
+}
+
 TEST_F(AccountWindowsTest, DamagedProfileIsNamedAtLoginAndLeftAsItIs) {
     for (size_t size : {0u, 100u, 467u}) {
         SCOPED_TRACE(size);
@@ -369,13 +414,15 @@ const std::pair<const char*, std::function<void()>> kLoginChanges[] = {
 
 TEST_F(AccountWindowsTest, AdministratorsWindowsHideWhenTheLoginChanges) {
     PutProfile(folder_.File("Petya.vorkel"), MakeProfile("Петров", 0, 0, PasswordDigestText("")));
-    const TForm* windows[] = {Form5, Form9, Form10};
+    const TForm* windows[] = {Form5, Form8, Form9, Form10};
     for (const auto& [name, change] : kLoginChanges) {
         SCOPED_TRACE(name);
         AttemptLogin("ADM", "");
         Form1->ADM1Click(Form1->ADM1);
         Form1->ADM2Click(Form1->ADM2);
         Form9->Button4Click(Form9->Button4);
+        Form9->ComboBox1->SetText("Petya");
+        Form9->Button1Click(Form9->Button1);
         for (const TForm* window : windows) ASSERT_TRUE(window->Visible()) << window->Name();
         change();
         for (const TForm* window : windows) EXPECT_FALSE(window->Visible()) << window->Name();
@@ -406,10 +453,7 @@ TEST_F(AccountWindowsTest, AdministratorPasswordLivesInTheRegistry) {
     EXPECT_EQ("ADM", CurrentNick);
     EXPECT_TRUE(Form1->ADM1->Enabled());
 
-    Form7->Edit1->SetText("");
-    Form7->Edit2->SetText("новый");
-    Form7->Edit3->SetText("новый");
-    Form7->Button1Click(Form7->Button1);
+    ChangePassword("", "новый");
     EXPECT_EQ(std::vector<AnsiString>{"Пароль изменен"}, boxes_.Texts());
     EXPECT_EQ(PasswordDigestText("новый"), StoredAdminDigest());
 
@@ -418,6 +462,18 @@ TEST_F(AccountWindowsTest, AdministratorPasswordLivesInTheRegistry) {
     EXPECT_EQ(std::vector<AnsiString>{"Неверный пароль"}, boxes_.Texts());
     AttemptLogin("ADM", "НОВЫЙ");
     EXPECT_EQ("ADM", CurrentNick);
+}
+
+// The administrator's digest comes from "MyPass", not from a profile file of that name.
+TEST_F(AccountWindowsTest, AdministratorChangesASetPasswordWithIt) {
+    StoreAdminDigest(PasswordDigestText("abc"));
+    PutProfile(folder_.File("ADM.vorkel"), MakeProfile("", 0, 0, PasswordDigestText("file")));
+    AttemptLogin("ADM", "abc");
+    ASSERT_EQ("ADM", CurrentNick);
+    ChangePassword("abc", "def");
+    EXPECT_EQ(std::vector<AnsiString>{"Пароль изменен"}, boxes_.Texts());
+    EXPECT_EQ(PasswordDigestText("def"), StoredAdminDigest());
+    EXPECT_EQ(PasswordDigestText("file"), ReadProfileFile(folder_.File("ADM.vorkel")).Digest.Get());
 }
 
 TEST_F(AccountWindowsTest, ChangePasswordChecks) {

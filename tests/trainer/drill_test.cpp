@@ -149,6 +149,7 @@ TEST_F(DrillTest, ScoringSequences) {
         {5, 1, 2, 2, "WW", {"-2", "-2"}, -4},
         {2, 2, 3, 4, "RRWWR", {"+1", "+3", "-1", "-4", "+1"}, 0},
         {1, 1, 3, 4, "RWW", {"+3", "-4", "-4"}, -5},
+        {5, 2, 2, 2, "WRW", {"-1", "+1", "-1"}, -1},
     };
     for (const Case& c : cases) {
         BonusStreak   = c.bonusStreak;
@@ -338,6 +339,38 @@ TEST_F(DrillTest, DrillToTheGoalEndsInTheRecordsTable) {
     EXPECT_TRUE(Form11->Visible());
     EXPECT_EQ(1, Form11->StringGrid1->Row());
     EXPECT_EQ("pupil", Form11->StringGrid1->Cell(1, 1));
+}
+
+// A second drill of the session starts with its clock at 0 and no right
+// answers in a row, whatever the first one left.
+TEST_F(DrillTest, EachDrillStartsItsClockAndItsStreakAnew) {
+    LogInPupil();
+    BonusStreak = 2;
+    BonusPoints = 3;
+    constexpr int32_t kFirstDrillSeconds = 700;
+    boxes_.Answer(IDOK, AnsiString("1"));
+    {
+        // One right answer: the first drill ends with a streak of one.
+        Pupil pupil({[] { DrillSeconds = kFirstDrillSeconds; }, AnswerRight()});
+        Form1->N7Click(Form1->N7);
+    }
+    ASSERT_EQ(1, RightStreak);
+    const int32_t firstSeconds = DrillSeconds;
+    boxes_.Answer(IDOK, AnsiString("2"));
+    {
+        // +1, then +3 for two in a row: 4; a streak carried over would end it at 3.
+        Pupil pupil({AnswerRight(), AnswerRight()});
+        Form1->N7Click(Form1->N7);
+    }
+
+    AnsiString table = ReadWholeFile(folder_.File("20record.config"));
+    ASSERT_EQ(2 * 780u, table.size());
+    RecordsEntry second;
+    std::memcpy(&second, table.data() + 780, sizeof(second));
+    EXPECT_EQ(4, second.Score);
+    EXPECT_LT(DrillSeconds, kFirstDrillSeconds);
+    EXPECT_EQ(DrillSeconds * 100 / 4, second.TimePerPoint);
+    EXPECT_EQ(50 + firstSeconds + DrillSeconds, CurrentProfile.TotalSeconds);
 }
 
 // Another program holds the table open without sharing: the append and the

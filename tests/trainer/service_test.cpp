@@ -150,6 +150,25 @@ TEST_F(ServiceTest, NoUserChosenAsksToChooseAndDoesNothingElse) {
     EXPECT_TRUE(FileExistsAt(folder_.File("sub\\Deep.vorkel")));
 }
 
+// Read as "a", the text "á" would show, delete or reset the user a.
+TEST_F(ServiceTest, ATextWindows1251CannotHoldIsRefusedAndNoProfileIsTouched) {
+    Put("a", MakeProfile("Аня", 0, 0, PasswordDigestText("secret")));
+    const AnsiString before = ReadWholeFile(folder_.File("a.vorkel"));
+    OpenService();
+    for (TButton* button : {Form9->Button1, Form9->Button5, Form9->Button2}) {
+        boxes_.Clear();
+        Form8->Hide();
+        Form9->ComboBox1->SetWideText(L"\u00E1");
+        button->OnClick(button);
+        EXPECT_EQ(std::vector<AnsiString>{"В поле «Выберите пользователя» есть символы, которых нет в кодировке "
+                                          "Windows-1251"},
+                  boxes_.Texts())
+            << button->Name();
+        EXPECT_FALSE(Form8->Visible());
+    }
+    EXPECT_EQ(before, ReadWholeFile(folder_.File("a.vorkel")));
+}
+
 TEST_F(ServiceTest, NickIsCutAtTheBracketAndTrimmed) {
     Put("Petya", MakeProfile("Иванов Петр", 80, 3));
     OpenService();
@@ -425,6 +444,30 @@ TEST_F(ServiceTest, AdministratorsCommandsRefuseAnyoneElse) {
     EXPECT_TRUE(FileExistsAt(folder_.File("20record.config")));
     EXPECT_FALSE(FileExistsAt(desktopLink));
     Form5->Hide();
+}
+
+// Somebody else logged in while the question was up: its OK does nothing.
+TEST_F(ServiceTest, AdministratorsQuestionsCheckTheLoginAgainWhenAnswered) {
+    Put("Petya", MakeProfile("Иванов Петр", 80, 3, PasswordDigestText("secret")));
+    const AnsiString petya = ReadWholeFile(folder_.File("Petya.vorkel"));
+    WriteWholeFile(folder_.File("20record.config"), AnsiString(780, 'r'));
+    OpenService();
+    Choose("Petya");
+    const DialogSpy loginMeanwhile([](DialogSpy::Moment moment, HWND) {
+        if (moment == DialogSpy::Moment::Activated) CurrentNick = "pupil";
+    });
+    const std::pair<TButton*, const char*> questions[] = {{Form9->Button5, "Удалить пользователя?"},
+                                                          {Form9->Button2, "Обнулить пароль?"},
+                                                          {Form9->Button6, "Сбросить таблицу рекордов?"}};
+    for (const auto& [button, question] : questions) {
+        SCOPED_TRACE(question);
+        CurrentNick = "ADM";
+        boxes_.Clear();
+        button->OnClick(button);
+        EXPECT_EQ((std::vector<AnsiString>{question, "Эта команда только для администратора (ADM)"}), boxes_.Texts());
+    }
+    EXPECT_EQ(petya, ReadWholeFile(folder_.File("Petya.vorkel")));
+    EXPECT_TRUE(FileExistsAt(folder_.File("20record.config")));
 }
 
 TEST_F(ServiceTest, ShortcutToThisProgramOnTheDesktop) {

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include "trainer/Unit5.h"
 #include "trainer_fixture.h"
@@ -232,8 +233,7 @@ TEST_F(SettingsWindowTest, DefaultsGoIntoMemoryAndTheWindowButNotTheRegistry) {
         registry.WriteString("AdmConf", "9|8|7|6");
     }
     SetScoring(9, 8, 7, 6);
-    NoSound    = true;
-    SoundMuted = true;
+    NoSound = true;
     LoadAdmSettings();
     Form5->Edit8->SetText("elsewhere");
 
@@ -241,7 +241,7 @@ TEST_F(SettingsWindowTest, DefaultsGoIntoMemoryAndTheWindowButNotTheRegistry) {
     EXPECT_EQ((std::vector<int32_t>{BonusStreak, PenaltyStreak, BonusPoints, PenaltyPoints}),
               (std::vector<int32_t>{5, 2, 2, 2}));
     EXPECT_FALSE(NoSound);
-    EXPECT_EQ(SoundMuted, !SoundDevicePresent());
+    EXPECT_EQ(SoundMuted(), !SoundDevicePresent());
     EXPECT_EQ(RowTexts(), (std::vector<AnsiString>{"5", "2", "2", "2"}));
     EXPECT_EQ(RowPositions(), (std::vector<int>{5, 2, 2, 2}));
     EXPECT_FALSE(Form5->CheckBox2->Checked());
@@ -257,6 +257,20 @@ TEST_F(SettingsWindowTest, CancelledFolderPickerEmptiesTheFolderBox) {
     EXPECT_EQ(boxes_.Boxes().size(), 1u) << "the folder dialog did not come";
     EXPECT_EQ(Form5->Edit8->Text(), "");
     EXPECT_TRUE(Form1->Enabled());
+}
+
+// The save refuses a folder that Windows-1251 cannot hold; the box shows it as it is, not as a look-alike.
+TEST_F(SettingsWindowTest, APickedFolderGoesIntoTheBoxAsItIs) {
+    const std::wstring picked = folder_.WideFile(L"caf\u00E9");
+    ASSERT_TRUE(CreateDirectoryW(picked.c_str(), nullptr));
+    Form1->ADM1Click(Form1->ADM1);
+    const DialogSpy selector([&picked](DialogSpy::Moment moment, HWND dialog) {
+        if (moment == DialogSpy::Moment::Activated)
+            SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(picked.c_str()));
+    });
+    SendMessageW(Form5->SpeedButton1->Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(boxes_.Boxes().size(), 1u) << "the folder dialog did not come";
+    EXPECT_EQ(Form5->Edit8->WideText(), picked);
 }
 
 struct RefusedSave {

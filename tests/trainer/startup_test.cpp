@@ -1,15 +1,4 @@
 // Start-up, the stored settings and the main window's menu states, in-process.
-#include "trainer/Unit10.h"
-#include "trainer/Unit11.h"
-#include "trainer/Unit12.h"
-#include "trainer/Unit2.h"
-#include "trainer/Unit3.h"
-#include "trainer/Unit4.h"
-#include "trainer/Unit5.h"
-#include "trainer/Unit6.h"
-#include "trainer/Unit7.h"
-#include "trainer/Unit8.h"
-#include "trainer/Unit9.h"
 #include "trainer_fixture.h"
 #include "util/mysys.h"
 #include "vcl/registry.h"
@@ -99,19 +88,6 @@ TEST_F(StartupTest, HelpAndAboutStandAtTheRightEndOfTheBar) {
     expectRightEnd();
 }
 
-// Owned windows stay above their owner and have no task-bar button of their own.
-TEST_F(StartupTest, TheMainWindowOwnsEveryOtherWindow) {
-    EXPECT_EQ(nullptr, GetWindow(Form1->Handle(), GW_OWNER));
-    const TForm* others[] = {Form2, Form3, Form4, Form5, Form6, Form7, Form8, Form9, Form10, Form11, Form12};
-    for (const TForm* form : others) EXPECT_EQ(Form1->Handle(), GetWindow(form->Handle(), GW_OWNER)) << form->Name();
-    // The sound window is never shown, also when the main window is minimised and restored.
-    ShowWindow(Form1->Handle(), SW_MINIMIZE);
-    ShowWindow(Form1->Handle(), SW_RESTORE);
-    Application->ProcessMessages();
-    EXPECT_FALSE(Form2->Visible());
-    EXPECT_TRUE(Form1->Visible());
-}
-
 TEST_F(StartupTest, ClearLoginChangesNothingOnScreen) {
     CurrentNick = "pupil";
     CurrentProfile.FullName.Set("Иванов Петр");
@@ -127,29 +103,6 @@ TEST_F(StartupTest, ClearLoginChangesNothingOnScreen) {
     EXPECT_TRUE(Form1->N7->Enabled());
 }
 
-TEST(DeviceFlagTest, TakesTheValueTheDeviceDecidesWhenRead) {
-    ASSERT_TRUE(SoundDevicePresent()) << "the scripts give Wine a null wave device";
-    struct Case {
-        bool before;
-        std::vector<std::pair<bool, std::optional<bool>>> decisions;  // with and without a device
-        bool expected;
-    };
-    const Case cases[] = {
-        {true, {{false, std::nullopt}}, false},
-        {false, {{true, true}}, true},
-        {true, {{false, std::nullopt}, {true, true}}, true},
-        {false, {{true, std::nullopt}, {false, true}}, false},
-    };
-    for (const Case& c : cases) {
-        TDeviceFlag flag;
-        flag = c.before;
-        for (const auto& [withDevice, withoutDevice] : c.decisions) flag.SetByDevice(withDevice, withoutDevice);
-        EXPECT_EQ(c.expected, static_cast<bool>(flag));
-        flag = !c.expected;
-        EXPECT_EQ(!c.expected, static_cast<bool>(flag)) << "a plain setting stands";
-    }
-}
-
 TEST_F(StartupTest, FirstStartUsesTheDefaultsAndCreatesTheEmptyKey) {
     Form1->FormCreate(Form1);
     EXPECT_EQ(5, BonusStreak);
@@ -157,7 +110,7 @@ TEST_F(StartupTest, FirstStartUsesTheDefaultsAndCreatesTheEmptyKey) {
     EXPECT_EQ(2, BonusPoints);
     EXPECT_EQ(2, PenaltyPoints);
     EXPECT_FALSE(NoSound);
-    EXPECT_EQ(SoundDevicePresent() ? false : true, SoundMuted);
+    EXPECT_EQ(!SoundDevicePresent(), SoundMuted());
     EXPECT_EQ(ProgramFolder, UserFolder);
     EXPECT_EQ(20, RangeBound);
     EXPECT_EQ("20", RangeText);
@@ -201,11 +154,15 @@ TEST_F(StartupTest, UserFolderAndSoundSwitchFromTheRegistry) {
     Form1->FormCreate(Form1);
     EXPECT_EQ("C:\\Pupils\\", UserFolder);
     EXPECT_TRUE(NoSound);
-    EXPECT_TRUE(SoundMuted);
+    EXPECT_TRUE(SoundMuted());
 
+    // Taken from the program folder, not from the current one, which every file search moves.
     WriteSetting("PathUser", "");
     Form1->FormCreate(Form1);
-    EXPECT_EQ("", UserFolder);
+    EXPECT_EQ(ProgramFolder, UserFolder);
+    WriteSetting("PathUser", "rel\\..\\users");
+    Form1->FormCreate(Form1);
+    EXPECT_EQ(ProgramFolder + "users\\", UserFolder);
 }
 
 TEST_F(StartupTest, WrongRegistryTypeEndsStartUpAtThatRead) {
@@ -231,14 +188,20 @@ TEST_F(StartupTest, WrongRegistryTypeEndsStartUpAtThatRead) {
         ERegistryException);
 }
 
-TEST_F(StartupTest, HelpItemStillRunsItsCommandAfterMovingRight) {
+// Moved right, "Помощь" stays a command of the bar: no drop-down opens to take the keyboard.
+TEST_F(StartupTest, HelpItemStaysACommandAtTheRightEnd) {
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask  = MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU;
+    ASSERT_TRUE(GetMenuItemInfoW(Form1->MainMenu1->Handle(), 3, TRUE, &info));
+    EXPECT_EQ(nullptr, info.hSubMenu);
+    EXPECT_EQ(Form1->N3->Command(), info.wID);
+    EXPECT_TRUE(info.fType & MFT_RIGHTJUSTIFY);
+
     int clicks         = 0;
     TNotifyEvent help  = Form1->N3->OnClick;
     Form1->N3->OnClick = [&](TObject*) { ++clicks; };
-    // Opening its (empty) drop-down, as a click on the bar does, and its command id both run it.
-    SendMessageW(Form1->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(Form1->N3->Handle()), 3);
-    SendMessageW(Form1->Handle(), WM_COMMAND, MAKEWPARAM(Form1->N3->Command(), 0), 0);
+    SendMessageW(Form1->Handle(), WM_COMMAND, MAKEWPARAM(info.wID, 0), 0);
     Form1->N3->OnClick = help;
-    EXPECT_EQ(2, clicks);
-    EXPECT_TRUE(GetMenuState(Form1->MainMenu1->Handle(), 3, MF_BYPOSITION) & MF_POPUP);
+    EXPECT_EQ(1, clicks);
 }

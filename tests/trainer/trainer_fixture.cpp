@@ -34,7 +34,6 @@ void ResetTrainerState(const AnsiString& userFolder) {
     CurrentNick.clear();
     CurrentProfile = {};
     SetDefaultSettings();
-    SoundMuted.SetByDevice(NoSound, true);
     RangeBound = 20;
     RangeText  = "20";
 

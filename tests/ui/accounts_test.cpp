@@ -113,5 +113,56 @@ TEST_F(AccountsTest, AdministratorWithoutPasswordLogsInEmptyAndSetsOne) {
     CloseAndExpectCleanExit(trainer, mainWindow);
 }
 
+// A message box blocks every window of the program: while the administrator's
+// question is up, nobody can log in from the main window and answer it as
+// another user.
+TEST_F(AccountsTest, AnAdministratorsQuestionBlocksEveryWindowUntilItIsAnswered) {
+    TrainerProcess trainer(folder_.Path());
+    HWND mainWindow = trainer.WaitForMainWindow();
+    CreatePupil(trainer, mainWindow, kMasha);
+    LogIn(trainer, mainWindow, "ADM", "");
+    InvokeMenuItem(mainWindow, "ADM2");
+    HWND service = trainer.WaitForWindow("Сервис АДМ");
+    SetText(Control(service, "ComboBox1"), kMasha.nick);
+    ClickButton(Control(service, "Button2"));
+    const MessageBoxView question = trainer.WaitForMessageBox();
+    ASSERT_EQ(question.text, "Обнулить пароль?");
+
+    SendMenuCommand(mainWindow, "N6");
+    EXPECT_FALSE(IsWindowVisible(trainer.FindTopWindow(kLoginCaption, Visibility::Any)));
+    EXPECT_FALSE(IsWindowEnabled(mainWindow));
+    EXPECT_FALSE(IsWindowEnabled(service));
+
+    PressDialogButton(question, IDOK);
+    trainer.AcceptMessageBox("Пароль обнулен");
+    ExpectShownLogin(mainWindow, "ADM", kAdminName);
+    EXPECT_TRUE(IsWindowEnabled(mainWindow));
+    EXPECT_TRUE(IsWindowEnabled(service));
+    CloseAndExpectCleanExit(trainer, mainWindow);
+}
+
+// The login window's command while its own box is up is not taken: once the
+// box is answered, the login window takes the keyboard again.
+TEST_F(AccountsTest, ALoginCommandWhileTheLoginsBoxIsUpLeavesTheLoginWindowUsable) {
+    TrainerProcess trainer(folder_.Path());
+    HWND mainWindow          = trainer.WaitForMainWindow();
+    HWND login               = SubmitLogin(trainer, mainWindow, "Никто", "");
+    const MessageBoxView box = trainer.WaitForMessageBox();
+    ASSERT_EQ(box.text, "Нет такого имени");
+
+    SendMenuCommand(mainWindow, "N6");
+    EXPECT_FALSE(IsWindowEnabled(mainWindow));
+
+    PressDialogButton(box, IDOK);
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(login) && IsChild(login, FocusedWindowOf(login)); }))
+        << "the login window does not take the keyboard after its box";
+    HWND nickBox = Control(login, "ComboBox1");
+    SetText(nickBox, "ADM");
+    PressEnter(ComboEdit(nickBox));
+    trainer.WaitUntilHidden(login);
+    ExpectShownLogin(mainWindow, "ADM", kAdminName);
+    CloseAndExpectCleanExit(trainer, mainWindow);
+}
+
 }  // namespace
 }  // namespace ui

@@ -20,6 +20,7 @@ namespace {
 
 const Pupil kPupil{"Petya", "пароль", "Петров Пётр Ильич"};
 const char kRecordsCaption[] = "Таблица рекордов в интервале (0-20)";
+const char kAboutCaption[]   = "О программе Таллен v2.6 — команда Quorvin";
 const char kHint[]           = "Введите правильный ответ";
 const char kPauseRequest[]   = "Решите текущий пример и немного отдохнем";
 const char kPauseText[]      = "Нажмите OK для продолжения тренировки или Отмена для  выхода из программы";
@@ -184,6 +185,50 @@ TEST_F(DrillTest, ReachingTheGoalStoresTheEntryAndTheTotalsAndSelectsTheNewRow) 
     EXPECT_EQ(current.x, 1);
     EXPECT_EQ(current.y, newRow);
 
+    CloseAndExpectCleanExit(trainer, mainWindow);
+}
+
+// True when the point in the middle of the control shows its own window, not one over it.
+bool ShowsThrough(HWND control) {
+    RECT rect;
+    GetWindowRect(control, &rect);
+    const POINT middle{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    return GetAncestor(WindowFromPoint(middle), GA_ROOT) == GetAncestor(control, GA_ROOT);
+}
+
+// Windows stand in the order they came to the front: a window shown by its
+// command comes to the front, and the main window does for every example.
+TEST_F(DrillTest, TheMainWindowComesToTheFrontForEveryExampleAndAWindowByItsCommand) {
+    TrainerProcess trainer(folder_.Path());
+    HWND mainWindow = trainer.WaitForMainWindow();
+    LogInWithTotals(trainer, mainWindow, {0, 0});
+    InvokeMenuItem(mainWindow, "N11");
+    HWND records = trainer.WaitForWindow(kRecordsCaption);
+    InvokeMenuItem(mainWindow, "N5");
+    HWND about = trainer.WaitForWindow(kAboutCaption);
+    ASSERT_TRUE(WaitUntil([&] { return IsAbove(about, records) && GetForegroundWindow() == about; }));
+    SendMenuCommand(mainWindow, "N11");
+    EXPECT_TRUE(IsAbove(records, about)) << "the records window stays behind after its command";
+    EXPECT_EQ(GetForegroundWindow(), records);
+
+    const DrillWindow drill(trainer, mainWindow);
+    drill.Start("2");
+    for (HWND other : {records, about}) EXPECT_TRUE(IsAbove(mainWindow, other));
+    EXPECT_EQ(GetForegroundWindow(), mainWindow);
+    EXPECT_TRUE(ShowsThrough(drill.Part("StaticText1")));
+    EXPECT_TRUE(ShowsThrough(drill.Part("Edit1")));
+
+    // The records window put over the main window, as a click on it would: the next example lifts the main window.
+    SetWindowPos(records, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ASSERT_TRUE(IsAbove(records, mainWindow));
+    drill.AnswerRight(Input::TextAndEnter);
+    EXPECT_TRUE(IsAbove(mainWindow, records));
+    EXPECT_EQ(GetForegroundWindow(), mainWindow);
+    EXPECT_TRUE(ShowsThrough(drill.Part("StaticText1")));
+
+    drill.Enter(drill.RightAnswer(), Input::Keypad);
+    ASSERT_TRUE(WaitForText(drill.Part("StaticText1"), "?"));
+    EXPECT_TRUE(IsAbove(records, mainWindow)) << "the records of the drill are not shown in front";
     CloseAndExpectCleanExit(trainer, mainWindow);
 }
 

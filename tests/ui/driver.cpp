@@ -101,6 +101,12 @@ void Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     });
 }
 
+WORD MenuCommand(HWND form, const AnsiString& itemName) {
+    const auto command = static_cast<WORD>(reinterpret_cast<UINT_PTR>(GetPropW(form, ToWide(itemName).c_str())));
+    if (!command) throw DriverError("no menu item " + itemName + " in " + ComponentName(form));
+    return command;
+}
+
 void DeleteKey(const wchar_t* key) { RegDeleteTreeW(HKEY_LOCAL_MACHINE, key); }
 
 void ClearTrainerKeys() {
@@ -173,10 +179,11 @@ AnsiString ReadText(HWND window) {
     }
 }
 
-void SetText(HWND window, const AnsiString& text) {
-    const std::wstring wide = ToWide(text);
-    DWORD_PTR result        = 0;
-    CheckCall(SendMessageTimeoutW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()), SMTO_ABORTIFHUNG,
+void SetText(HWND window, const AnsiString& text) { SetText(window, ToWide(text)); }
+
+void SetText(HWND window, const std::wstring& text) {
+    DWORD_PTR result = 0;
+    CheckCall(SendMessageTimeoutW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG,
                                   kSendTimeoutMs, &result),
               [&] { return "cannot set the text of " + ComponentName(window); });
 }
@@ -198,9 +205,19 @@ void PressEnter(HWND window) {
 }
 
 void InvokeMenuItem(HWND form, const AnsiString& itemName) {
-    const auto command = static_cast<WORD>(reinterpret_cast<UINT_PTR>(GetPropW(form, ToWide(itemName).c_str())));
-    if (!command) throw DriverError("no menu item " + itemName + " in " + ComponentName(form));
-    Post(form, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    Post(form, WM_COMMAND, MAKEWPARAM(MenuCommand(form, itemName), 0), 0);
+}
+
+void SendMenuCommand(HWND form, const AnsiString& itemName) {
+    Send(form, WM_COMMAND, MAKEWPARAM(MenuCommand(form, itemName), 0), 0);
+}
+
+HWND FocusedWindowOf(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    CheckCall(GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info),
+              [&] { return "cannot read the focus of the thread of " + ComponentName(window); });
+    return info.hwndFocus;
 }
 
 void AwaitIdle(HWND window, DWORD timeoutMs) {
@@ -252,16 +269,21 @@ void PressDialogButton(const MessageBoxView& box, int buttonId) {
 
 // ---- The trainer's process ----
 
-TrainerProcess::TrainerProcess(const AnsiString& programFolder, const AnsiString& programFile) {
-    const std::wstring exe = ToWide(programFolder + programFile);
+AnsiString UnusablePathText(const std::wstring& path) {
+    return "В пути «" + FromWide(path) +
+           "» есть буквы, которых нет в кодировке Windows-1251: программа не может с ним работать";
+}
+
+TrainerProcess::TrainerProcess(const std::wstring& programFolder, const AnsiString& programFile) {
+    const std::wstring exe = programFolder + ToWide(programFile);
     CheckCall(CopyFileW(ToWide(OwnProgramFolder() + programFile).c_str(), exe.c_str(), FALSE),
-              [&] { return "cannot copy " + programFile + " into " + programFolder; });
+              [&] { return "cannot copy " + programFile + " into " + FromWide(programFolder); });
     std::wstring commandLine = L"\"" + exe + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     CheckCall(CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                             ToWide(programFolder).c_str(), &startup, &info_),
-              [&] { return "cannot start " + programFolder + programFile; });
+                             programFolder.c_str(), &startup, &info_),
+              [&] { return "cannot start " + FromWide(exe); });
 }
 
 TrainerProcess::~TrainerProcess() {
@@ -346,9 +368,10 @@ int SettingsEntryCount() {
     return static_cast<int>(subkeys + values);
 }
 
-void WriteSettingString(const AnsiString& name, const AnsiString& value) {
-    const std::wstring data = ToWide(value);
-    WriteSetting(name, REG_SZ, data.c_str(), static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
+void WriteSettingString(const AnsiString& name, const AnsiString& value) { WriteSettingString(name, ToWide(value)); }
+
+void WriteSettingString(const AnsiString& name, const std::wstring& value) {
+    WriteSetting(name, REG_SZ, value.c_str(), static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
 }
 
 void WriteSettingDword(const AnsiString& name, DWORD value) { WriteSetting(name, REG_DWORD, &value, sizeof(value)); }

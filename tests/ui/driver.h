@@ -43,11 +43,17 @@ AnsiString ComponentName(HWND window);
 HWND Control(HWND form, const AnsiString& name);
 AnsiString ReadText(HWND window);
 void SetText(HWND window, const AnsiString& text);
+void SetText(HWND window, const std::wstring& text);
 void ClickButton(HWND button);
 void TypeChars(HWND window, const AnsiString& text);
 void PressEnter(HWND window);
 // Posts the command of the form's menu item; a disabled item ignores it.
 void InvokeMenuItem(HWND form, const AnsiString& itemName);
+// Sends the command of the form's menu item and returns once the form has
+// handled it; for commands that open no modal box.
+void SendMenuCommand(HWND form, const AnsiString& itemName);
+// The window that has the keyboard focus on the thread of this window, or null.
+HWND FocusedWindowOf(HWND window);
 // Returns once the window's thread asks for messages again: the handler it runs
 // now has returned or lets messages run. Throws when the window is gone or its
 // thread does not answer in time.
@@ -65,6 +71,9 @@ POINT GridCurrentCell(HWND grid);
 
 // ---- The trainer's process ----
 
+// The programs' message for a path that Windows-1251 cannot hold, shown with "?" for each letter it lacks.
+AnsiString UnusablePathText(const std::wstring& path);
+
 enum class Visibility { Visible, Any };
 
 struct MessageBoxView {
@@ -80,7 +89,10 @@ void PressDialogButton(const MessageBoxView& box, int buttonId);
 // started there; ended when the object goes.
 class TrainerProcess {
 public:
-    explicit TrainerProcess(const AnsiString& programFolder, const AnsiString& programFile = "Tallen.exe");
+    explicit TrainerProcess(const AnsiString& programFolder, const AnsiString& programFile = "Tallen.exe")
+        : TrainerProcess(ToWide(programFolder), programFile) {}
+    // A folder whose name Windows-1251 cannot hold.
+    explicit TrainerProcess(const std::wstring& programFolder, const AnsiString& programFile = "Tallen.exe");
     ~TrainerProcess();
     TrainerProcess(const TrainerProcess&)            = delete;
     TrainerProcess& operator=(const TrainerProcess&) = delete;
@@ -120,6 +132,7 @@ bool SettingsKeyExists();
 // Values and subkeys under the settings key; -1 when the key is missing.
 int SettingsEntryCount();
 void WriteSettingString(const AnsiString& name, const AnsiString& value);
+void WriteSettingString(const AnsiString& name, const std::wstring& value);
 void WriteSettingDword(const AnsiString& name, DWORD value);
 // "MyPass" under HKLM\Software\Quorvin\Vorkel, the administrator's password digest.
 std::optional<AnsiString> AdminPasswordValue();

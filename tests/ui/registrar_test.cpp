@@ -110,8 +110,9 @@ protected:
 
     // Runs the registrar from the program folder: it must show exactly one box "Grenvo" with the
     // text and end with 0 once the box is answered.
-    void RunRegistrar(const AnsiString& expectedText) const {
-        TrainerProcess registrar(programFolder_, "Grenvo.exe");
+    void RunRegistrar(const AnsiString& expectedText) const { RunRegistrarIn(ToWide(programFolder_), expectedText); }
+    void RunRegistrarIn(const std::wstring& folder, const AnsiString& expectedText) const {
+        TrainerProcess registrar(folder, "Grenvo.exe");
         const MessageBoxView box = registrar.WaitForMessageBox();
         EXPECT_EQ(box.caption, "Grenvo");
         EXPECT_EQ(box.text, expectedText);
@@ -131,6 +132,17 @@ protected:
 
 TEST_F(RegistrarTest, WithoutTheTrainerOnlyNamesTheMissingFile) {
     RunRegistrar("Нет файла:" + target_);
+    EXPECT_FALSE(ReadLayers().has_value()) << "the registry was touched";
+}
+
+// Read as "Jose", the registrar would mark the trainer in the look-alike folder.
+TEST_F(RegistrarTest, AFolderWindows1251CannotHoldIsToldAndNothingIsRegistered) {
+    const std::wstring folder = folder_.WideFile(L"Jos\u00E9\\");
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    WriteWholeFile(folder + L"Tallen.exe", "MZ");
+    ASSERT_TRUE(CreateDirectoryW(folder_.WideFile(L"Jose").c_str(), nullptr));
+    WriteWholeFile(folder_.File("Jose\\Tallen.exe"), "MZ");
+    RunRegistrarIn(folder, UnusablePathText(folder + L"Grenvo.exe"));
     EXPECT_FALSE(ReadLayers().has_value()) << "the registry was touched";
 }
 

@@ -137,6 +137,38 @@ TEST_F(SettingsTest, RegistrarButtonWithoutTheRegistrarKeepsTheProgramRunning) {
     CloseAndExpectCleanExit(trainer, mainWindow);
 }
 
+// "café" stored as "cafe" would name another folder.
+TEST_F(SettingsTest, AFolderWindows1251CannotHoldIsRefusedAndNothingIsMadeOrStored) {
+    TrainerProcess trainer(folder_.Path());
+    HWND mainWindow = trainer.WaitForMainWindow();
+    HWND settings   = OpenSettings(trainer, mainWindow);
+    SetText(Control(settings, "Edit8"), folder_.WideFile(L"caf\u00E9"));
+    ClickButton(Control(settings, "Button1"));
+    trainer.AcceptMessageBox(
+        "В поле «Папка конфигурации пользователей» есть символы, которых нет в кодировке Windows-1251");
+    AwaitIdle(settings);
+    EXPECT_TRUE(IsWindowVisible(settings));
+    EXPECT_EQ(SettingString("AdmConf"), std::nullopt);
+    EXPECT_EQ(SettingString("PathUser"), std::nullopt);
+    EXPECT_FALSE(DirectoryExists(folder_.File("cafe")));
+    EXPECT_EQ(GetFileAttributesW(folder_.WideFile(L"caf\u00E9").c_str()), INVALID_FILE_ATTRIBUTES);
+    CloseAndExpectCleanExit(trainer, mainWindow);
+}
+
+// The login list's search has left the current folder in the stored user folder.
+TEST_F(SettingsTest, ATypedRelativeFolderIsTakenFromTheProgramFolderAndStoredFull) {
+    TempFolder users;
+    WriteSettingString("PathUser", users.Path());
+    TrainerProcess trainer(folder_.Path());
+    HWND mainWindow = trainer.WaitForMainWindow();
+    HWND settings   = OpenSettings(trainer, mainWindow);
+    SetText(Control(settings, "Edit8"), "rel");
+    SaveAndExpectTheEnd(trainer, settings);
+    EXPECT_EQ(SettingString("PathUser"), folder_.File("rel"));
+    EXPECT_TRUE(DirectoryExists(folder_.File("rel")));
+    EXPECT_FALSE(DirectoryExists(users.File("rel")));
+}
+
 // The administrator leaves the windows open; a pupil logs in after him.
 TEST_F(SettingsTest, APupilAfterTheAdministratorFindsHisWindowsHiddenAndRefusing) {
     const Pupil pupil{"Petya", "", "Петров Петр"};

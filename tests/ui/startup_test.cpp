@@ -10,6 +10,7 @@
 
 #include "support/fileholder.h"
 #include "support/testsupport.h"
+#include "ui/accounts.h"
 #include "ui/driver.h"
 #include "ui/records.h"
 
@@ -176,6 +177,61 @@ TEST_F(StartupTest, PathUserNamesTheFolderOfTheConversion) {
         EXPECT_EQ(EntriesOf(ReadWholeFile(users.File("20record.config"))), std::vector<Entry>{kPupils[0]});
         EXPECT_EQ(FileSizeAt(folder_.File("20record.config")), -1);
     }
+}
+
+// ---- Folders ----
+
+bool FolderExists(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Expects the one message about the path, after which the program has ended.
+void ExpectToldAndEnded(const TrainerProcess& trainer, const std::wstring& path) {
+    trainer.AcceptMessageBox(UnusablePathText(path));
+    ASSERT_TRUE(trainer.WaitForExit()) << "the trainer goes on after the message";
+    EXPECT_EQ(trainer.ExitCode(), 0u);
+}
+
+// Read as "Jose", every name the trainer makes from its folder would name another folder.
+TEST_F(StartupTest, AProgramFolderWindows1251CannotHoldIsToldAndNoLookAlikeIsUsed) {
+    const std::wstring programFolder = folder_.WideFile(L"Jos\u00E9\\");
+    ASSERT_TRUE(CreateDirectoryW(programFolder.c_str(), nullptr));
+    TrainerProcess trainer(programFolder);
+    ExpectToldAndEnded(trainer, programFolder + L"Tallen.exe");
+    EXPECT_FALSE(FolderExists(folder_.WideFile(L"Jose")));
+}
+
+// The look-alike "Jose" holds an older table that the start would convert.
+TEST_F(StartupTest, AStoredUserFolderWindows1251CannotHoldIsToldAndNoLookAlikeIsUsed) {
+    const std::wstring users = folder_.WideFile(L"Jos\u00E9");
+    ASSERT_TRUE(CreateDirectoryW(users.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(folder_.WideFile(L"Jose").c_str(), nullptr));
+    const AnsiString lookAlikeTable = folder_.File("Jose\\20record.conf");
+    WriteWholeFile(lookAlikeTable, OldEntryBytes(kPupils[0]));
+    WriteSettingString("PathUser", users);
+    TrainerProcess trainer(folder_.Path());
+    ExpectToldAndEnded(trainer, users);
+    EXPECT_EQ(ReadWholeFile(lookAlikeTable), OldEntryBytes(kPupils[0]));
+    EXPECT_FALSE(FileExistsAt(folder_.File("Jose\\20record.config")));
+}
+
+// The file search leaves the current folder at the folder it listed: a user
+// folder read against the current folder would move with every listing.
+TEST_F(StartupTest, ARelativeStoredUserFolderIsTakenFromTheProgramFolder) {
+    WriteSettingString("PathUser", "rel");
+    const Pupil pupil{"Petya", "", "Петров Петр"};
+    TrainerProcess trainer(folder_.Path());
+    HWND mainWindow = trainer.WaitForMainWindow();
+    CreatePupil(trainer, mainWindow, pupil);
+    LogIn(trainer, mainWindow, "ADM", "");
+    InvokeMenuItem(mainWindow, "ADM2");  // lists the users
+    HWND service = trainer.WaitForWindow("Сервис АДМ");
+    EXPECT_EQ(ComboItems(Control(service, "ComboBox1")), std::vector<AnsiString>{"Petya (Петров Петр)"});
+    LogIn(trainer, mainWindow, pupil.nick, pupil.password);
+    CloseAndExpectCleanExit(trainer, mainWindow);
+    EXPECT_EQ(FileSizeAt(folder_.File("rel\\Petya.vorkel")), kProfileSize);
+    EXPECT_FALSE(FolderExists(ToWide(folder_.File("rel\\rel"))));
 }
 
 }  // namespace

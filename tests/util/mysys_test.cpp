@@ -282,9 +282,49 @@ TEST_F(FindFilesTest, DescentDoesNotFollowAFolderLink) {
     EXPECT_EQ(list, std::vector<AnsiString>{fixture + "folder\\in.vorkel"});
 }
 
+// The current folder "José" read as "Jose" would list the look-alike's files.
+TEST_F(FindFilesTest, RelativeFolderBelowACurrentFolderWindows1251CannotHoldListsNothing) {
+    MakeFolder(temp_.File("Jose"));
+    MakeFolder(temp_.File("Jose\\sub"));
+    WriteWholeFile(temp_.File("Jose\\sub\\other.vorkel"), "o");
+    const std::wstring current = temp_.WideFile(L"Jos\u00E9\\");
+    ASSERT_TRUE(CreateDirectoryW(current.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW((current + L"sub").c_str(), nullptr));
+    WriteWholeFile(current + L"sub\\in.vorkel", "i");
+    ASSERT_TRUE(SetCurrentDirectoryW(current.c_str()));
+
+    std::vector<AnsiString> list;
+    FindFilesByMask("*.vorkel", "sub", false, list);
+    EXPECT_EQ(list, std::vector<AnsiString>{});
+    wchar_t after[MAX_PATH + 1];
+    EXPECT_EQ(std::wstring(after, GetCurrentDirectoryW(MAX_PATH + 1, after)) + L'\\', current);
+}
+
 TEST_F(FindFilesTest, IllFormedMaskRaisesTheMaskError) {
     std::vector<AnsiString> list;
     EXPECT_THROW(FindFilesByMask("*.[vorkel", temp_.Path(), false, list), EMaskException);
+}
+
+// ---- ExpandPath ----
+
+// The current folder moves with every file search: a relative path never depends on it.
+TEST(ExpandPathTest, ARelativePathIsTakenFromTheBase) {
+    CurrentFolderKeeper keeper;
+    ASSERT_TRUE(SetCurrentDirectoryW(L"C:\\windows"));
+    const TextCase cases[] = {
+        {"rel", "C:\\Prog\\rel"},
+        {"rel\\sub\\", "C:\\Prog\\rel\\sub\\"},
+        {".\\rel", "C:\\Prog\\rel"},
+        {"..\\rel", "C:\\rel"},
+        {"", "C:\\Prog\\"},
+        {"\\rel", "C:\\rel"},
+        {"D:rel", "D:\\rel"},
+        {"D:\\Data\\..\\Учёт", "D:\\Учёт"},
+        {"\\\\server\\share\\rel", "\\\\server\\share\\rel"},
+    };
+    for (const auto& [path, expected] : cases) EXPECT_EQ(ExpandPath(path, "C:\\Prog\\"), expected) << path;
+    EXPECT_EQ(ExpandPath("\\rel", "\\\\server\\share\\Prog\\"), "\\\\server\\share\\rel");
+    EXPECT_EQ(ExpandPath("rel", "C:\\Prog"), "C:\\Prog\\rel");
 }
 
 // ---- DeleteFileForce ----

@@ -83,6 +83,20 @@ TEST_F(DesktopFolderTest, MissingValueGivesTheEmptyText) {
     EXPECT_EQ(DesktopFolder(), "");
 }
 
+// "C:\Users\Jose\Desktop" would be another folder.
+TEST_F(DesktopFolderTest, FolderWindows1251CannotHoldRaisesItsMessage) {
+    const std::wstring desktop = L"C:\\Users\\Jos\u00E9\\Desktop";
+    WriteDesktopValue(REG_SZ, desktop.c_str(), static_cast<DWORD>((desktop.size() + 1) * sizeof(wchar_t)));
+    try {
+        DesktopFolder();
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message(),
+                  "В пути «C:\\Users\\Jos?\\Desktop» есть буквы, которых нет в кодировке "
+                  "Windows-1251: программа не может с ним работать");
+    }
+}
+
 TEST_F(DesktopFolderTest, ValueThatIsNoTextRaisesTheRegistryError) {
     const DWORD number = 7;
     WriteDesktopValue(REG_DWORD, &number, sizeof(number));

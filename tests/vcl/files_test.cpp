@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "support/fileholder.h"
 #include "support/testsupport.h"
@@ -136,6 +137,16 @@ TEST(SameFileTest, TheSameVolumeAndIndexMakeOneFileAndIndex0TellsNothing) {
     for (const Case& c : cases)
         EXPECT_EQ(c.same, SameFileIdentity(c.first, c.second))
             << c.first.nFileIndexHigh << ":" << c.first.nFileIndexLow << " on " << c.first.dwVolumeSerialNumber;
+}
+
+// "Jos?" would be a wildcard and "Jose" another file: the program cannot name such an entry.
+TEST(ListFolderTest, LeavesOutANameWindows1251CannotHold) {
+    const TempFolder temp;
+    WriteWholeFile(temp.File("plain.vorkel"), "");
+    WriteWholeFile(temp.WideFile(L"Jos\u00E9.vorkel"), "");
+    std::vector<AnsiString> names;
+    for (const FolderEntry& entry : ListFolder(temp.File("*.vorkel"))) names.push_back(entry.name);
+    EXPECT_EQ(names, std::vector<AnsiString>{"plain.vorkel"});
 }
 
 TEST(SameFileTest, NamesOfOneFile) {

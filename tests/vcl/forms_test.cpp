@@ -117,6 +117,20 @@ TEST(LazyFormTest, NoReadOrWriteButAHandleMakesTheWindows) {
     EXPECT_FALSE(form.Visible());
 }
 
+// A text that Windows-1251 cannot hold is kept as it is, before and after the window is made.
+TEST(LazyFormTest, AWideTextIsKeptAsItIs) {
+    SampleForm form;
+    form.Edit1->SetWideText(L"caf\u00E9");
+    EXPECT_EQ(1, form.changes);
+    EXPECT_EQ(L"caf\u00E9", form.Edit1->WideText());
+    EXPECT_EQ("caf?", form.Edit1->Text());
+    ASSERT_NE(nullptr, form.Edit1->Handle());
+    EXPECT_EQ(L"caf\u00E9", form.Edit1->WideText());
+    form.Edit1->SetWideText(L"\u00E1");
+    EXPECT_EQ(2, form.changes);
+    EXPECT_EQ(L"\u00E1", form.Edit1->WideText());
+}
+
 // A position kept before the window exists is the one the window would keep.
 TEST(LazyFormTest, AnUpDownKeepsAPositionAsItsWindowDoes) {
     TForm kept("UpDownForm", "", {0, 0, 200, 100});
@@ -264,6 +278,21 @@ TEST(KeyPressTest, TheHandlerSeesAndChangesTheTypedCharacter) {
         EXPECT_EQ((std::vector<char>{'\xE0', 'x', '\xE6'}), seen);
         EXPECT_EQ("\xE0\xE7", control->Text());
     }
+    form.Hide();
+}
+
+// A character Windows-1251 lacks reaches the handler as "?" and the box as it
+// was typed, not as a look-alike, so that the box's owner can refuse it.
+TEST(KeyPressTest, ACharacterWindows1251LacksGoesIntoTheBoxAsTyped) {
+    SampleForm form;
+    form.Show();
+    std::vector<char> seen;
+    form.Edit1->SetPasswordChar(0);
+    form.Edit1->OnKeyPress = [&seen](TObject*, char& key) { seen.push_back(key); };
+    form.Edit1->SetText("");
+    SendMessageW(form.Edit1->Handle(), WM_CHAR, L'\u00E1', 1);
+    EXPECT_EQ(std::vector<char>{'?'}, seen);
+    EXPECT_EQ(L"\u00E1", form.Edit1->WideText());
     form.Hide();
 }
 

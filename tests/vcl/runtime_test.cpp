@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/testsupport.h"
+#include "vcl/classes.h"
 #include "vcl/files.h"
 #include "vcl/masks.h"
 #include "vcl/sysutils.h"
@@ -88,6 +89,16 @@ TEST(TextTest, FormatIntAndErrors) {
     EXPECT_EQ(error.ErrorCode, 103);
 }
 
+TEST(TextTest, ErrorTextEndsWithOneFullStop) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"I/O error 103", "I/O error 103."},
+        {"Failed to set data for 'C:\\x\\Tallen.exe'", "Failed to set data for 'C:\\x\\Tallen.exe'."},
+        {"Done.", "Done."},
+        {"", ""},
+    };
+    for (const auto& [text, shown] : cases) EXPECT_EQ(WithFullStop(text), shown) << text;
+}
+
 TEST(TextTest, Windows1251RoundTripsThroughUtf16) {
     const AnsiString russian = "Таллен: ёЁ№";
     EXPECT_EQ(russian.size(), 11u);  // one byte per character
@@ -95,6 +106,12 @@ TEST(TextTest, Windows1251RoundTripsThroughUtf16) {
     EXPECT_EQ(FromWide(L"Таллен: ёЁ№"), russian);
     EXPECT_EQ(FromWide(static_cast<const wchar_t*>(nullptr)), "");
     EXPECT_EQ(ToWide(""), L"");
+}
+
+// A letter Windows-1251 lacks is never turned into its look-alike: "Jose" would name another folder.
+TEST(TextTest, ALetterWindows1251LacksBecomesAQuestionMark) {
+    EXPECT_EQ(FromWide(L"Jos\u00E9"), "Jos?");
+    EXPECT_EQ(FromWide(L"\u00E1 \u0101 \uFF15 \u4E2D"), "? ? ? ?");  // á, ā, a full-width 5, 中
 }
 
 TEST(TextTest, FitsWindows1251OnlyWhenEveryCharacterIsHeldAsItIs) {
@@ -108,6 +125,16 @@ TEST(TextTest, SysErrorMessageIsTheSystemsTextWithoutItsLineBreak) {
     EXPECT_EQ(denied, "Доступ запрещён.");  // the scripts give Wine the Russian locale
     EXPECT_EQ(SysErrorMessage(static_cast<uint32_t>(E_ACCESSDENIED)), denied);
     EXPECT_EQ(SysErrorMessage(0x2000FFFF), "");  // a code the system has no text for
+}
+
+// ---- the sorted string list ----
+
+TEST(SortedListTest, OrdersAsCompareStringIgnoringCaseAndPutsTheLaterOfEqualTextsFirst) {
+    // "|" ranks below digits and letters, so a name comes before its longer forms.
+    const std::vector<AnsiString> texts = {"b|0", "Ann|1", "ann|1", "Anna|2", "я|3", "А|4", "1|5", "B|0"};
+    const std::vector<size_t> order     = {6, 2, 1, 3, 7, 0, 5, 4};
+    EXPECT_EQ(SortedListOrder(texts), order);
+    EXPECT_TRUE(SortedListOrder({}).empty());
 }
 
 // ---- the program's file ----
