@@ -6,7 +6,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 DEPS="$ROOT/.deps"
 
-# wine64-preloader (only recommended by wine64) keeps the addresses that Wine maps
+# wine64-preloader (only suggested by wine64) keeps the addresses that Wine maps
 # at fixed places free before anything else is loaded. Without it the loader's
 # heap, placed at random, now and then covers the shared user data page and the
 # new process ends at once: CreateProcess then fails with ERROR_INTERNAL_ERROR.
