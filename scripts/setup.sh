@@ -11,7 +11,7 @@ DEPS="$ROOT/.deps"
 # heap, placed at random, now and then covers the shared user data page and the
 # new process ends at once: CreateProcess then fails with ERROR_INTERNAL_ERROR.
 PACKAGES=(wine wine64 wine64-preloader fonts-wine xvfb xauth g++-mingw-w64-x86-64-posix g++ cmake make
-          googletest locales dpkg-dev imagemagick libjpeg62-turbo-dev strace)
+          googletest locales dpkg-dev imagemagick libjpeg62-turbo-dev strace e2fsprogs)
 
 missing_packages() {
     local p
