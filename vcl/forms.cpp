@@ -6,6 +6,14 @@
 
 namespace {
 
+// True when the window is the foreground window and no shown window stands above it.
+bool InFront(HWND window) {
+    if (GetForegroundWindow() != window) return false;
+    for (HWND above = GetWindow(window, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV))
+        if (IsWindowVisible(above)) return false;
+    return true;
+}
+
 const wchar_t kFormClass[] = L"TForm";
 
 void RegisterFormClass() {
@@ -74,9 +82,10 @@ void TForm::Show() {
     BringToFront();
 }
 
+// A window already in front is left as it is: the drill asks this at every answer.
 void TForm::BringToFront() {
-    if (TTaskWindowsDisabled::Active()) return;
-    SetForegroundWindow(Handle());
+    if (TTaskWindowsDisabled::Active() || InFront(Handle())) return;
+    SetForegroundWindow(handle_);
     BringWindowToTop(handle_);
 }
 
