@@ -191,7 +191,6 @@ private:
 class TWinControl : public TControl {
 public:
     using TControl::TControl;
-    HWND ClientHandle() const { return Handle(); }
 
 protected:
     friend class TControl;
@@ -206,8 +205,8 @@ void BindWindow(HWND window, TControl* control, WNDPROC procedure);
 // Runs the window's own procedure, the one the binding put ours in front of.
 LRESULT CallOwnProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Forwards WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR* and WM_DRAWITEM of a container to
-// the child's wrapper; true when the message was a child's.
+// Forwards WM_COMMAND, WM_NOTIFY and WM_CTLCOLOR* of a container to the child's
+// wrapper; true when the message was a child's.
 bool ReflectToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
 // Registers a window class of the layer once; later calls do nothing.

@@ -10,7 +10,6 @@ public:
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    UINT Interval() const { return interval_; }
 
     TNotifyEvent OnTimer;
 

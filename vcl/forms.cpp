@@ -216,7 +216,6 @@ TApplication::TApplication() : Title(DefaultTitle()) {
     SetEventErrorHandler([](const std::exception& error) { Application->ShowException(error); });
 }
 
-// The common controls are loaded with the first window that needs them.
 void TApplication::Initialize() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
 
 void TApplication::Run() {

@@ -95,7 +95,8 @@ private:
 class TApplication {
 public:
     TApplication();
-    // COM on the window thread and the common controls.
+    // COM on the window thread; the common controls are loaded with the first
+    // window that needs them.
     void Initialize();
     // Creates a form, sets the caller's instance, then runs its creation handler.
     template <class T>
@@ -114,7 +115,6 @@ public:
     void WaitForMessages(DWORD milliseconds);
     // Asks the message loop to end once the handler under way has returned.
     void Terminate();
-    bool Terminated() const { return terminated_; }
     // The error box of an event whose handler raised; installed as the layer's event error handler.
     void ShowException(const std::exception& error);
 

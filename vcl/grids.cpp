@@ -7,9 +7,8 @@
 
 namespace {
 
-const wchar_t kGridClass[]     = L"TStringGrid";
-constexpr int kDefaultColWidth = 64;
-constexpr int kTextIndent      = 2;
+const wchar_t kGridClass[] = L"TStringGrid";
+constexpr int kTextIndent  = 2;
 
 }  // namespace
 
@@ -29,13 +28,6 @@ UINT TStringGrid::CurrentCellMessage() {
     return message;
 }
 
-void TStringGrid::SetColCount(int count) {
-    colWidths_.resize(count, kDefaultColWidth);
-    for (auto& row : cells_) row.resize(count);
-    MoveCurrent(current_.x, current_.y);
-    Changed();
-}
-
 void TStringGrid::SetRowCount(int count) {
     cells_.resize(count, std::vector<AnsiString>(ColCount()));
     MoveCurrent(current_.x, current_.y);
@@ -48,11 +40,6 @@ void TStringGrid::SetCell(int col, int row, AnsiString text) {
     cells_.at(row).at(col) = std::move(text);
     RECT rect;
     if (!updating_ && HandleAllocated() && CellRect(col, row, rect)) Invalidate(&rect);
-}
-
-void TStringGrid::SetColWidth(int col, int width) {
-    colWidths_.at(col) = width;
-    Changed();
 }
 
 void TStringGrid::EndUpdate() {
