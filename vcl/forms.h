@@ -1,6 +1,7 @@
 // Forms and the application object.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "vcl/controls.h"
@@ -99,6 +100,7 @@ public:
     // window that needs them.
     void Initialize();
     // Creates a form, sets the caller's instance, then runs its creation handler.
+    // The first form created is the main form: its windows are made at once.
     template <class T>
     void CreateForm(T*& instance) {
         instance = new T();

@@ -17,9 +17,10 @@ TStringGrid::TStringGrid(TWinControl* parent, const char* name, TBounds bounds, 
     : TControl(parent, name, bounds, look),
       cells_(rowCount, std::vector<AnsiString>(colWidths.size())),
       colWidths_(colWidths) {
-    RegisterWindowClassOnce(kGridClass, DefWindowProcW);
     CreateWindowOf(kGridClass, WS_TABSTOP | WS_VSCROLL, WS_EX_CLIENTEDGE);
 }
+
+void TStringGrid::PrepareWindowClass() { RegisterWindowClassOnce(kGridClass); }
 
 void TStringGrid::HandleCreated() { UpdateScrollBar(); }
 

@@ -57,8 +57,9 @@ public:
     static UINT CurrentCellMessage();
 
 protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void PrepareWindowClass() override;
     void HandleCreated() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     static constexpr int kRowHeight = 24;
