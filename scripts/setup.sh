@@ -7,7 +7,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 DEPS="$ROOT/.deps"
 
 PACKAGES=(wine wine64 fonts-wine xvfb xauth g++-mingw-w64-x86-64-posix g++ cmake make
-          googletest locales dpkg-dev imagemagick libjpeg62-turbo-dev strace)
+          googletest locales dpkg-dev imagemagick libjpeg62-turbo-dev strace e2fsprogs)
 
 missing_packages() {
     local p

@@ -18,6 +18,8 @@ struct ShortText {
     char chars[Capacity];
 
     AnsiString Get() const { return AnsiString(chars, std::min<size_t>(length, Capacity)); }
+    // False for a length byte beyond the capacity: a damaged record.
+    bool LengthFits() const { return length <= Capacity; }
     // Stores the text cut to the capacity.
     void Set(const AnsiString& text) {
         length = static_cast<uint8_t>(std::min(text.size(), Capacity));

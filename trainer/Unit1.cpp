@@ -19,32 +19,6 @@
 
 TForm1* Form1 = nullptr;
 
-AnsiString UserFolder;
-AnsiString CurrentNick;
-UserProfile CurrentProfile{};
-int32_t BonusStreak   = 0;
-int32_t PenaltyStreak = 0;
-int32_t BonusPoints   = 0;
-int32_t PenaltyPoints = 0;
-bool NoSound          = false;
-int32_t RangeBound = 0;
-AnsiString RangeText;
-
-int32_t DrillSeconds = 0;
-int32_t DrillGoal    = 0;
-int32_t DrillScore   = 0;
-int32_t DrillErrors  = 0;
-bool DrillFinished   = false;
-int32_t RightStreak  = 0;
-int32_t WrongStreak  = 0;
-bool AnswerAccepted  = false;
-bool MustCorrect     = false;
-bool PauseRequested  = false;
-int32_t Operand1     = 0;
-int32_t Operand2     = 0;
-bool IsAddition      = false;
-RecordsEntry NewRecordsEntry{};
-
 const char SettingsKey[] = "Software\\Quorvin\\Tallen";
 
 namespace {
@@ -221,20 +195,9 @@ void TForm1::FormCreate(TObject*) {
     Randomize();
     SetDefaultSettings();
     ReadStoredSettings();
-    RangeBound = 20;
-    RangeText  = "20";
+    SetDefaultRange();
+    RemoveProfileLeftovers();  // before the conversion, whose failure ends start-up
     ConvertOldTables();
-    RemoveProfileLeftovers();
-}
-
-bool SoundMuted() { return NoSound || !SoundDevicePresent(); }
-
-void SetDefaultSettings() {
-    BonusStreak   = 5;
-    PenaltyStreak = 2;
-    BonusPoints   = 2;
-    PenaltyPoints = 2;
-    NoSound       = false;
 }
 
 void SetLoggedOutMenus() {
@@ -265,14 +228,6 @@ void SetUserMenus() {
     Form1->StaticText13->SetCaption(CurrentProfile.FullName.Get());
 }
 
-void ClearLogin() {
-    CurrentNick.clear();
-    CurrentProfile.Digest.length   = 0;
-    CurrentProfile.FullName.length = 0;
-    CurrentProfile.TotalSeconds    = 0;
-    CurrentProfile.TotalScore      = 0;
-}
-
 void ShowLoggedOut() {
     SetLoggedOutMenus();
     Form1->N10->SetEnabled(false);
@@ -292,6 +247,51 @@ TNotifyEvent AdminCommand(TNotifyEvent handler) {
     return [handler = std::move(handler)](TObject* sender) {
         if (AdminStillLoggedIn()) handler(sender);
     };
+}
+
+bool RefusedWithoutLogin() {
+    if (!CurrentNick.empty()) return false;
+    ShowMessage("Необходимо зайти с каким-нибудь именем (создайте пользователя)");
+    return true;
+}
+
+bool ReadProfileOrSay(const AnsiString& nick, UserProfile& profile, const AnsiString& notOpened) {
+    switch (ReadProfile(nick, profile)) {
+        case ProfileRead::NotOpened:
+            ShowMessage(notOpened);
+            return false;
+        case ProfileRead::Damaged:
+            ShowMessage("Профиль пользователя «" + nick + "» повреждён");
+            return false;
+        case ProfileRead::Read:
+            break;
+    }
+    return true;
+}
+
+bool WriteProfileOrSay(const AnsiString& nick, const UserProfile& profile, const AnsiString& notCreated,
+                       const AnsiString& notWritten) {
+    try {
+        WriteProfile(nick, profile);
+    } catch (const EProfileWriteError& error) {
+        ShowMessage(error.RecordUnwritten ? notWritten : notCreated);
+        return false;
+    }
+    return true;
+}
+
+bool SaveCurrentProfile() {
+    return WriteProfileOrSay(CurrentNick, CurrentProfile, "Ошибка записи 2   :-(", "Ошибка записи 1   :-(");
+}
+
+bool TypedTextRefused(std::initializer_list<TypedField> fields) {
+    for (const TypedField& field : fields) {
+        if (!FitsWindows1251(field.box->WideText())) {
+            ShowMessage(AnsiString("В поле «") + field.name + "» есть символы, которых нет в кодировке Windows-1251");
+            return true;
+        }
+    }
+    return false;
 }
 
 void ResetMainLabels() {

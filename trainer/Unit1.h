@@ -1,9 +1,11 @@
-// The main window, the trainer's shared state and start-up.
+// The main window and start-up; the shared state is in Unit1State.h.
 #pragma once
 
-#include "trainer/RecordTypes.h"
+#include <initializer_list>
+
 #include "trainer/Unit1Profile.h"
 #include "trainer/Unit1Records.h"
+#include "trainer/Unit1State.h"
 #include "vcl/extctrls.h"
 #include "vcl/forms.h"
 #include "vcl/menus.h"
@@ -107,37 +109,6 @@ private:
 
 extern TForm1* Form1;
 
-// Shared state of the trainer.
-extern AnsiString UserFolder;  // a full path with one trailing backslash
-extern AnsiString CurrentNick;
-extern UserProfile CurrentProfile;
-extern int32_t BonusStreak;
-extern int32_t PenaltyStreak;
-extern int32_t BonusPoints;
-extern int32_t PenaltyPoints;
-extern bool NoSound;
-// The effective sound switch: on with NoSound or without a wave output
-// device. Asking waits for the device probe, once.
-bool SoundMuted();
-extern int32_t RangeBound;
-extern AnsiString RangeText;
-
-// Drill state.
-extern int32_t DrillSeconds;
-extern int32_t DrillGoal;
-extern int32_t DrillScore;
-extern int32_t DrillErrors;
-extern bool DrillFinished;
-extern int32_t RightStreak;
-extern int32_t WrongStreak;
-extern bool AnswerAccepted;
-extern bool MustCorrect;
-extern bool PauseRequested;
-extern int32_t Operand1;
-extern int32_t Operand2;
-extern bool IsAddition;
-extern RecordsEntry NewRecordsEntry;
-
 // The drill.
 void NewExample();
 // Shows the drawn example and opens it for answers.
@@ -160,11 +131,9 @@ int32_t ExpectedResult();
 // HKEY_LOCAL_MACHINE key of the stored settings.
 extern const char SettingsKey[];
 
-void SetDefaultSettings();
 void SetLoggedOutMenus();
 void SetAdminMenus();
 void SetUserMenus();
-void ClearLogin();
 void ResetMainLabels();
 // Nobody logged in on screen: the menus as at start, no nick and no name, the
 // administrator's windows and the statistics hidden and the change-password boxes empty.
@@ -175,3 +144,23 @@ bool AdminStillLoggedIn();
 // is logged in; anyone else is told so.
 TNotifyEvent AdminCommand(TNotifyEvent handler);
 
+// The profiles as the windows use them: each failure told in a message box.
+
+// True, after asking to log in first, when nobody is logged in.
+bool RefusedWithoutLogin();
+// ReadProfile that shows notOpened, or that the profile is damaged; true when read.
+bool ReadProfileOrSay(const AnsiString& nick, UserProfile& profile, const AnsiString& notOpened);
+// WriteProfile that shows the message of a file not created or a record not written; true when written.
+bool WriteProfileOrSay(const AnsiString& nick, const UserProfile& profile, const AnsiString& notCreated,
+                       const AnsiString& notWritten);
+// Writes CurrentProfile as the profile of CurrentNick; shows its own messages.
+bool SaveCurrentProfile();
+
+// A box of typed text and the name of its field for the user.
+struct TypedField {
+    const TControl* box;
+    const char* name;
+};
+// True, after naming the field, when a box holds text that Windows-1251
+// cannot hold (it would be stored with "?" in its place).
+bool TypedTextRefused(std::initializer_list<TypedField> fields);

@@ -50,18 +50,12 @@ void WaitForAcceptedAnswer() {
     }
 }
 
-AnsiString LocalEndTime() {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    return EndTimeText(now);
-}
-
 void FillNewRecordsEntry() {
     NewRecordsEntry.TimePerPoint = TimePerPoint(DrillSeconds, DrillScore);
     NewRecordsEntry.Nick.Set(CurrentNick);
     NewRecordsEntry.FullName.Set(Form1->StaticText13->Caption());
     NewRecordsEntry.Score = DrillScore;
-    NewRecordsEntry.EndTime.Set(LocalEndTime());
+    NewRecordsEntry.EndTime.Set(EndTimeText(LocalTimeNow()));
     NewRecordsEntry.Errors = DrillErrors;
 }
 

@@ -1,14 +1,15 @@
 // User profiles and password digests.
+#include "trainer/Unit1Profile.h"
+
 #include <windows.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "trainer/Unit1.h"
+#include "trainer/Unit1State.h"
 #include "util/md5.h"
 #include "util/mystr.h"
 #include "util/mysys.h"
-#include "vcl/dialogs.h"
 #include "vcl/files.h"
 
 const char AdminPasswordKey[] = "Software\\Quorvin\\Vorkel";
@@ -53,12 +54,6 @@ bool IsAdminNick(const AnsiString& nick) { return nick == AdminNick; }
 
 bool AdminLoggedIn() { return IsAdminNick(CurrentNick); }
 
-bool RefusedWithoutLogin() {
-    if (!CurrentNick.empty()) return false;
-    ShowMessage("Необходимо зайти с каким-нибудь именем (создайте пользователя)");
-    return true;
-}
-
 AnsiString PasswordDigestText(const AnsiString& password) {
     DigestBytes digest;
     Md5OfString(UpperCyr(password), digest);
@@ -79,8 +74,8 @@ bool PasswordAccepted(const AnsiString& storedDigest, const AnsiString& typedPas
 namespace {
 
 // Work files of profile saves are "~vk" and up to four hex digits, ".tmp".
-constexpr wchar_t kWorkFilePrefix[] = L"~vk";
-constexpr char kWorkFilePattern[]   = "~vk*.tmp";
+constexpr char kWorkFilePrefix[]  = "~vk";
+constexpr char kWorkFilePattern[] = "~vk*.tmp";
 // One that has not been written for this long is a killed save's, never one in flight.
 constexpr uint64_t kLeftoverAge = 60ull * 10000000;  // a minute in 100 ns
 
@@ -90,23 +85,17 @@ bool IsWorkFileName(const AnsiString& name) {
            digits.find_first_not_of("0123456789ABCDEFabcdef") == AnsiString::npos;
 }
 
-// A new, empty work file in the user folder, such as "~vk1a2b.tmp". The system
-// makes it only in a folder short enough for any profile's name.
-AnsiString NewWorkFile() {
-    wchar_t path[MAX_PATH];
-    const std::wstring folder = UserFolder.empty() ? L"." : ToWide(UserFolder);
-    if (!GetTempFileNameW(folder.c_str(), kWorkFilePrefix, 0, path)) return {};
-    return FromWide(path);
-}
+// A new, empty work file in the user folder, such as "~vk1a2b.tmp"; made only
+// in a folder short enough for any profile's name.
+AnsiString NewWorkFile() { return NewTempFile(UserFolder.empty() ? "." : UserFolder, kWorkFilePrefix); }
 
 [[noreturn]] void FailProfile(bool recordUnwritten, int code) { throw EProfileWriteError(recordUnwritten, code); }
 
 }  // namespace
 
 void RemoveProfileLeftovers() {
-    FILETIME now;
-    GetSystemTimeAsFileTime(&now);
-    const uint64_t stale = ULARGE_INTEGER{{now.dwLowDateTime, now.dwHighDateTime}}.QuadPart - kLeftoverAge;
+    RemoveErasedLeftovers(UserFolder);
+    const uint64_t stale = FileTimeNow() - kLeftoverAge;
     for (const FolderEntry& entry : ListFolder(UserFolder + kWorkFilePattern)) {
         // A save in flight holds its file alone, so the delete leaves it.
         if (!entry.folder && IsWorkFileName(entry.name) && entry.lastWrite < stale)
@@ -118,14 +107,9 @@ AnsiString ProfileFileOnDisk(const AnsiString& nick) {
     const AnsiString path                = ProfileFile(nick);
     const std::vector<FolderEntry> found = ListFolder(path);
     if (found.empty()) return path;
-    const std::wstring name = ToWide(found.front().name), expected = ToWide(nick + ".vorkel");
-    if (CompareStringOrdinal(name.c_str(), -1, expected.c_str(), -1, TRUE) != CSTR_EQUAL) return path;
+    if (!SameFileName(found.front().name, nick + ".vorkel")) return path;
     return UserFolder + found.front().name;
 }
-
-namespace {
-
-enum class ProfileRead { Read, NotOpened, Damaged };
 
 ProfileRead ReadProfile(const AnsiString& nick, UserProfile& profile) {
     RecordFile file(sizeof(UserProfile));
@@ -134,72 +118,21 @@ ProfileRead ReadProfile(const AnsiString& nick, UserProfile& profile) {
     UserProfile read;
     const bool whole = file.Read(&read, IoChecks::Off);
     file.Close(IoChecks::Off);
-    if (!whole) return ProfileRead::Damaged;
+    if (!whole || !read.Digest.LengthFits()) return ProfileRead::Damaged;
     profile = read;
     return ProfileRead::Read;
-}
-
-}  // namespace
-
-bool ReadProfileOrSay(const AnsiString& nick, UserProfile& profile, const AnsiString& notOpened) {
-    switch (ReadProfile(nick, profile)) {
-        case ProfileRead::NotOpened:
-            ShowMessage(notOpened);
-            return false;
-        case ProfileRead::Damaged:
-            ShowMessage("Профиль пользователя «" + nick + "» повреждён");
-            return false;
-        case ProfileRead::Read:
-            break;
-    }
-    return true;
 }
 
 void WriteProfile(const AnsiString& nick, const UserProfile& profile) {
     if (!NickIsWellFormed(nick)) FailProfile(false, ERROR_INVALID_NAME);
     RemoveProfileLeftovers();
-    const AnsiString work = NewWorkFile();
-    if (work.empty()) FailProfile(false, static_cast<int>(GetLastError()));
-    RecordFile file(sizeof(UserProfile));
-    file.Assign(work);
-    if (!file.OpenAlone(IoChecks::Off)) {
-        DeleteFileForce(work);
-        FailProfile(false, file.LastError());
-    }
-    if (!file.Write(&profile, IoChecks::Off) || !file.Flush(IoChecks::Off)) {
-        const int error = file.LastError();
-        file.Close(IoChecks::Off);
-        DeleteFileForce(work);
-        FailProfile(true, error);
-    }
-    file.Close(IoChecks::Off);
-    if (const int error = MoveFileOver(work, ProfileFileOnDisk(nick))) {
-        DeleteFileForce(work);
-        FailProfile(false, error);
-    }
-}
-
-bool WriteProfileOrSay(const AnsiString& nick, const UserProfile& profile, const AnsiString& notCreated,
-                       const AnsiString& notWritten) {
     try {
-        WriteProfile(nick, profile);
-    } catch (const EProfileWriteError& error) {
-        ShowMessage(error.RecordUnwritten ? notWritten : notCreated);
-        return false;
+        WriteFileCrashSafe(ProfileFileOnDisk(nick), NewWorkFile(), sizeof(UserProfile), [&](RecordFile& file) {
+            if (!file.Write(&profile, IoChecks::Off)) FailProfile(true, file.LastError());
+        });
+    } catch (const EProfileWriteError&) {
+        throw;
+    } catch (const EInOutError& error) {
+        FailProfile(false, error.ErrorCode);
     }
-    return true;
-}
-
-bool SaveCurrentProfile() {
-    return WriteProfileOrSay(CurrentNick, CurrentProfile, "Ошибка записи 2   :-(", "Ошибка записи 1   :-(");
-}
-
-bool TypedTextRefused(std::initializer_list<TypedField> fields) {
-    for (const TypedField& field : fields) {
-        if (!FitsWindows1251(field.box->WideText())) {
-            ShowMessage(AnsiString("В поле «") + field.name + "» есть символы, которых нет в кодировке Windows-1251");
-            return true;
-        }
-    }
-    return false;
 }

@@ -1,11 +1,9 @@
 // User profiles and password digests.
 #pragma once
 
-#include <initializer_list>
 #include <vector>
 
 #include "trainer/RecordTypes.h"
-#include "vcl/controls.h"
 #include "vcl/sysutils.h"
 
 // HKEY_LOCAL_MACHINE key of the administrator's password digest ("MyPass").
@@ -35,18 +33,18 @@ std::vector<AnsiString> UserNicks();
 extern const char AdminNick[];
 bool IsAdminNick(const AnsiString& nick);
 bool AdminLoggedIn();
-// True, after asking to log in first, when nobody is logged in.
-bool RefusedWithoutLogin();
 
 // The stored form of a password: the MD5 digest of the upper-cased password as
 // four signed 32-bit integers in decimal, run together.
 AnsiString PasswordDigestText(const AnsiString& password);
 bool PasswordAccepted(const AnsiString& storedDigest, const AnsiString& typedPassword);
 
+// What became of a profile read: read, the file not opened, or the profile
+// damaged (shorter than one record, unreadable, or with a digest length past its field).
+enum class ProfileRead { Read, NotOpened, Damaged };
 // Reads the first record of the nick's profile into the buffer, which stays as
-// it was unless the read succeeds; shows notOpened, or that the profile is
-// damaged (shorter than one record, or unreadable). True when read.
-bool ReadProfileOrSay(const AnsiString& nick, UserProfile& profile, const AnsiString& notOpened);
+// it was unless the read succeeds.
+ProfileRead ReadProfile(const AnsiString& nick, UserProfile& profile);
 
 // A profile that could not be written: an I/O error with the Windows code.
 class EProfileWriteError : public EInOutError {
@@ -61,20 +59,8 @@ public:
 // file has on disk, waiting while another program holds the profile; a failed
 // write keeps the previous profile. Throws EProfileWriteError.
 void WriteProfile(const AnsiString& nick, const UserProfile& profile);
-// WriteProfile that shows the message of a file not created or a record not written; true when written.
-bool WriteProfileOrSay(const AnsiString& nick, const UserProfile& profile, const AnsiString& notCreated,
-                       const AnsiString& notWritten);
-// Writes CurrentProfile as the profile of CurrentNick; shows its own messages.
-bool SaveCurrentProfile();
 // Deletes the work files of profile saves that were killed: those of the user
-// folder that nobody holds and that were last written over a minute ago.
+// folder that nobody holds and that were last written over a minute ago; and
+// the files that a killed deletion had set aside.
 void RemoveProfileLeftovers();
 
-// A box of typed text and the name of its field for the user.
-struct TypedField {
-    const TControl* box;
-    const char* name;
-};
-// True, after naming the field, when a box holds text that Windows-1251
-// cannot hold (it would be stored with "?" in its place).
-bool TypedTextRefused(std::initializer_list<TypedField> fields);

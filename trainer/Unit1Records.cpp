@@ -8,18 +8,19 @@
 //   <stem>.lock     held open without sharing by whoever writes the table; stays, empty.
 //   <stem>.tmp      the work file a writer fills, flushes and moves over the table. Gone
 //                   after every write; one found under the lock is a killed writer's
-//                   leftover and is deleted, unless a merge is committed (below).
-//   <stem>.merging  an older table "<stem>.conf" whose merge is committed: the work file
-//                   holds the merged table. Every writer first moves that work file over
-//                   the table, when it is still there, and then deletes "<stem>.merging".
+//                   leftover and is erased, never moved.
+//   <stem>.merged   the merged table of a conversion, filled and flushed before its commit.
+//   <stem>.merging  an older table "<stem>.conf" whose merge is committed. Every writer
+//                   first moves "<stem>.merged" over the table, when it is still there,
+//                   and then erases "<stem>.merging"; a ".merged" without it is erased.
 // After an append the folder holds the table, its rewrite copy and the lock file only.
-#include <windows.h>
+#include "trainer/Unit1Records.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
-#include "trainer/Unit1.h"
+#include "trainer/Unit1State.h"
 #include "util/mysys.h"
 #include "vcl/files.h"
 
@@ -30,33 +31,34 @@ AnsiString BesideTable(const AnsiString& table, const char* extension) {
     return table.substr(0, table.rfind('.')) + extension;
 }
 
-void ThrowIfFailed(int code) {
-    if (code != 0) throw EInOutError(code);
-}
+AnsiString WorkFile(const AnsiString& table) { return BesideTable(table, ".tmp"); }
+AnsiString MergedFile(const AnsiString& table) { return BesideTable(table, ".merged"); }
+AnsiString MergingFile(const AnsiString& table) { return BesideTable(table, ".merging"); }
 
 [[noreturn]] void FailTable(const char* what, const AnsiString& table, int code) {
     throw ERecordsTableError("Не удалось " + AnsiString(what) + " таблицу рекордов " + table + ": " +
                              FileErrorText(code));
 }
 
-// Completes a merge that a killed writer committed; deletes a work file that
-// a killed writer left otherwise.
+// Completes a merge that a killed converter committed; erases what killed
+// writers left otherwise, also the files they were erasing. A file that does
+// not go stops the writer.
 void FinishInterruptedWrite(const AnsiString& table) {
-    const AnsiString work = BesideTable(table, ".tmp"), merging = BesideTable(table, ".merging");
+    const AnsiString merging = MergingFile(table), merged = MergedFile(table);
     if (FileExists(merging)) {
-        if (FileExists(work)) ThrowIfFailed(MoveFileOver(work, table));
-        ThrowIfFailed(DeleteFileWaiting(merging));
-    } else {
-        ThrowIfFailed(DeleteFileWaiting(work));
+        if (FileExists(merged)) MoveFileOver(merged, table);
+        EraseFile(merging);
     }
+    EraseFile(merged);
+    EraseFile(WorkFile(table));
+    RemoveErasedLeftovers(FolderPart(table));
 }
 
 // Runs the write under the table's lock "<stem>.lock", after what a killed
 // writer left is put right; throws EInOutError.
 template <class Write>
 void UnderTableLock(const AnsiString& table, Write write) {
-    const FileLock lock(BesideTable(table, ".lock"));
-    if (!lock.Held()) throw EInOutError(lock.Error());
+    const FileLock lock(BesideTable(table, ".lock"), {table, WorkFile(table), MergedFile(table)});
     FinishInterruptedWrite(table);
     write();
 }
@@ -71,12 +73,14 @@ void ChangeTable(const AnsiString& table, const char* what, Write write) {
     }
 }
 
-// The whole entries of a file, read in one block; a partial entry at its end is dropped.
+// The whole records of a file, read in one block; a partial record at its end
+// is dropped. A file that cannot be opened, also after waiting for another
+// program that holds it, fails as a file that is not open.
 template <class Record>
 std::vector<Record> ReadWholeRecords(const AnsiString& path) {
     RecordFile file(sizeof(Record));
     file.Assign(path);
-    file.Reset(IoChecks::On);
+    file.ResetWaiting(IoChecks::Off);
     std::vector<Record> records(static_cast<size_t>(file.FileSize(IoChecks::On)));
     uint32_t done = 0;
     if (!records.empty()) file.BlockRead(records.data(), static_cast<uint32_t>(records.size()), done, IoChecks::On);
@@ -90,55 +94,13 @@ void WriteEntries(RecordFile& file, const RecordsEntry* entries, size_t count) {
     if (count > 0) file.BlockWrite(entries, static_cast<uint32_t>(count), done, IoChecks::On);
 }
 
-// Makes the file anew, held alone: an earlier file of that name is deleted,
-// never written over, since it may have other names. Waits while another
-// program holds it or it is being deleted. 0 or the Windows error.
-int MakeNewFile(RecordFile& file, const AnsiString& path) {
-    file.Assign(path);
-    const bool made = RetryWhileFileBusy({path}, [&] {
-        if (const int error = DeleteFileWaiting(path)) {
-            SetLastError(static_cast<DWORD>(error));
-            return false;
-        }
-        return file.CreateNew(IoChecks::Off);
-    });
-    return made ? 0 : static_cast<int>(GetLastError());
-}
-
-// Fills the work file "<stem>.tmp", made new and held alone, then flushes and
-// closes it; its path. A work file that is not finished is deleted.
-template <class Fill>
-AnsiString FillWorkFile(const AnsiString& table, Fill fill) {
-    const AnsiString path = BesideTable(table, ".tmp");
-    RecordFile work(sizeof(RecordsEntry));
-    ThrowIfFailed(MakeNewFile(work, path));
-    try {
-        fill(work);
-        work.Flush(IoChecks::On);
-        work.Close(IoChecks::On);
-    } catch (...) {
-        work.Close(IoChecks::Off);
-        DeleteFileForce(path);
-        throw;
-    }
-    return path;
-}
-
-// Moves the finished work file over the table; a work file that cannot take
-// the table's place is deleted.
-void ReplaceTable(const AnsiString& work, const AnsiString& table) {
-    if (const int error = MoveFileOver(work, table)) {
-        DeleteFileForce(work);
-        throw EInOutError(error);
-    }
-}
-
 // The rewrite copy "<stem>.new", made anew beside the work file. Its first
 // failure drops it: a partial copy is deleted and the error kept.
 class RewriteCopy {
 public:
     explicit RewriteCopy(const AnsiString& path) : path_(path), file_(sizeof(RecordsEntry)) {
-        error_ = MakeNewFile(file_, path);
+        file_.Assign(path);
+        if (!file_.MakeNew(IoChecks::Off)) error_ = file_.LastError();
     }
 
     void Write(const RecordsEntry* entries, uint32_t count) {
@@ -197,24 +159,24 @@ void CopyTableWithEntry(RecordFile& source, const RecordsEntry& entry, RecordFil
 
 // The table's entries and the new one go to the rewrite copy and the work
 // file, which then takes the table's place; the copy's error, 0 when written.
-// A table that cannot be opened fails before the copy is touched.
+// A table that cannot be opened, also after waiting for another program that
+// holds it, fails before the copy is touched.
 int RewriteWithEntry(const AnsiString& table, const RecordsEntry& entry) {
     RecordFile source(sizeof(RecordsEntry));
     source.Assign(table);
-    source.Reset(IoChecks::On);
+    source.ResetWaiting(IoChecks::On);
     RewriteCopy copy(BesideTable(table, ".new"));
-    const AnsiString work = FillWorkFile(table, [&](RecordFile& file) {
-        CopyTableWithEntry(source, entry, file, copy);
-        copy.Finish(file);
+    WriteFileCrashSafe(table, WorkFile(table), sizeof(RecordsEntry), [&](RecordFile& work) {
+        CopyTableWithEntry(source, entry, work, copy);
+        copy.Finish(work);
+        source.Close(IoChecks::Off);  // before the table is replaced
     });
-    source.Close(IoChecks::Off);
-    ReplaceTable(work, table);
     return copy.Error();
 }
 
 void PutTable(const AnsiString& table, const std::vector<RecordsEntry>& entries) {
-    ReplaceTable(FillWorkFile(table, [&](RecordFile& file) { WriteEntries(file, entries.data(), entries.size()); }),
-                 table);
+    WriteFileCrashSafe(table, WorkFile(table), sizeof(RecordsEntry),
+                       [&](RecordFile& file) { WriteEntries(file, entries.data(), entries.size()); });
 }
 
 // The old entry's texts and numbers copied into the buffer, text by its length
@@ -235,14 +197,14 @@ void CopyOldEntry(const OldRecordsEntry& old, RecordsEntry& entry) {
 std::vector<RecordsEntry> ConvertedEntries(const AnsiString& old) {
     std::vector<RecordsEntry> entries;
     RecordsEntry buffer{};
-    ForEachWholeRecord<OldRecordsEntry>(old, [&](const OldRecordsEntry& oldEntry) {
+    for (const OldRecordsEntry& oldEntry : ReadWholeRecords<OldRecordsEntry>(old)) {
         CopyOldEntry(oldEntry, buffer);
         entries.push_back(buffer);
-    });
+    }
     return entries;
 }
 
-// The merged table is written to the work file first; renaming the older
+// The merged table is written to "<stem>.merged" first; renaming the older
 // table to "<stem>.merging" commits it, so a conversion cut short before that
 // leaves the older table where it was, and one cut short after it is finished
 // by the next writer. Either way the older entries are merged exactly once.
@@ -251,12 +213,14 @@ void MergeOldTable(const AnsiString& old, const AnsiString& current) {
     std::vector<RecordsEntry> entries;
     if (FileExists(current)) entries = ReadWholeRecords<RecordsEntry>(current);
     entries.insert(entries.end(), converted.begin(), converted.end());
-    const AnsiString work = FillWorkFile(current, [&](RecordFile& file) {
-        WriteEntries(file, entries.data(), entries.size());
-    });
-    if (const int error = MoveFileOver(old, BesideTable(current, ".merging"))) {
-        DeleteFileForce(work);
-        throw EInOutError(error);
+    const AnsiString merged = MergedFile(current);
+    FillNewFile(merged, sizeof(RecordsEntry),
+                [&](RecordFile& file) { WriteEntries(file, entries.data(), entries.size()); });
+    try {
+        MoveFileOver(old, MergingFile(current));
+    } catch (const EInOutError&) {
+        DeleteFileForce(merged);
+        throw;
     }
     FinishInterruptedWrite(current);
 }
@@ -273,10 +237,10 @@ int32_t TimePerPoint(int32_t seconds, int32_t score) {
     return product / score;
 }
 
-AnsiString EndTimeText(const SYSTEMTIME& time) {
+AnsiString EndTimeText(const TClockTime& time) {
     char text[32];
-    std::snprintf(text, sizeof text, "%02u-%02u-%04u %02u:%02u:%02u", time.wDay, time.wMonth, time.wYear, time.wHour,
-                  time.wMinute, time.wSecond);
+    std::snprintf(text, sizeof text, "%02u-%02u-%04u %02u:%02u:%02u", time.Day, time.Month, time.Year, time.Hour,
+                  time.Minute, time.Second);
     return text;
 }
 
@@ -297,9 +261,7 @@ void AppendRecordsEntry(const RecordsEntry& entry) {
 // A merge left committed is finished first, so its entries go with the table.
 void ResetRecordsTable() {
     const AnsiString table = RecordsFile();
-    ChangeTable(table, "удалить", [&] {
-        if (FileExists(table)) ThrowIfFailed(DeleteFileWaiting(table));
-    });
+    ChangeTable(table, "удалить", [&] { EraseFile(table); });
 }
 
 void ConvertOldRecords(const AnsiString& folder, const AnsiString& fileName) {
@@ -312,8 +274,9 @@ void ConvertOldRecords(const AnsiString& folder, const AnsiString& fileName) {
 }
 
 void ConvertOldTables() {
-    for (const FolderEntry& old : ListFolder(UserFolder + "*.conf")) ConvertOldRecords(UserFolder, old.name);
-    // Merges committed by a trainer that was ended before it could finish them.
+    // Merges committed by a trainer that was ended before it could finish them,
+    // first, so that a failed conversion leaves none of them behind.
     for (const FolderEntry& merging : ListFolder(UserFolder + "*.merging"))
         UnderTableLock(UserFolder + FileNameStem(merging.name) + ".config", [] {});
+    for (const FolderEntry& old : ListFolder(UserFolder + "*.conf")) ConvertOldRecords(UserFolder, old.name);
 }

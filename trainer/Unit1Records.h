@@ -1,8 +1,6 @@
 // The records tables' files.
 #pragma once
 
-#include <windows.h>
-
 #include "trainer/RecordTypes.h"
 #include "vcl/sysutils.h"
 
@@ -13,7 +11,7 @@ AnsiString RecordsNewFile();
 // Hundredths of a second per point, the fraction dropped; score is 1 or more.
 int32_t TimePerPoint(int32_t seconds, int32_t score);
 // "dd-mm-yyyy hh:mm:ss" of a local time.
-AnsiString EndTimeText(const SYSTEMTIME& time);
+AnsiString EndTimeText(const TClockTime& time);
 // A records table or its rewrite copy that could not be written or deleted;
 // the message says which file, what became of the entry and why.
 class ERecordsTableError : public Exception {
@@ -33,6 +31,6 @@ void ResetRecordsTable();
 // entries are merged exactly once, also when the conversion is cut short at
 // any step: the next writer of the table finishes it. Throws EInOutError.
 void ConvertOldRecords(const AnsiString& folder, const AnsiString& fileName);
-// Converts every older table of the user folder, and finishes the merges
-// that a trainer ended during its conversion left.
+// Finishes the merges that a trainer ended during its conversion left, then
+// converts every older table of the user folder.
 void ConvertOldTables();

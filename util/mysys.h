@@ -1,4 +1,5 @@
-// Folders, files and the sound device.
+// Folders, files and the sound device (mysys.cpp, which shows no window);
+// the program's folder and the shell services (mysysshell.cpp).
 #pragma once
 
 #include <windows.h>
@@ -26,6 +27,9 @@ AnsiString UnusablePathMessage(const std::wstring& path);
 // Shows UnusablePathMessage and ends the program at once with exit code 0.
 [[noreturn]] void HaltOnUnusablePath(const std::wstring& path);
 
+// The path up to and including its last backslash; empty when it has none.
+AnsiString FolderPart(const AnsiString& path);
+
 // "C:\Data\\" gives "C:\Data"; backslashes only give the empty text.
 AnsiString StripTrailingBackslashes(const AnsiString& text);
 // Exactly one backslash at the end; the empty text stays empty.
@@ -49,7 +53,9 @@ void FindFilesByMask(const AnsiString& mask, const AnsiString& folder, bool recu
 // The file name without folder and extension.
 AnsiString FileNameStem(const AnsiString& path);
 
-// Deletes the file whatever its attributes; reports nothing.
+// Deletes the file whatever its attributes (EraseFile, without waiting); reports
+// nothing. Unless the deletion failed the name is gone afterwards, also while
+// another program holds the file sharing its deletion.
 void DeleteFileForce(const AnsiString& file);
 
 // Copies the source over the target in blocks and gives the target the

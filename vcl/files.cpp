@@ -3,7 +3,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <cwchar>
 
 int FileOpenMode = 2;
 
@@ -37,10 +39,6 @@ bool RecordFile::Reset(IoChecks checks) {
 bool RecordFile::Rewrite(IoChecks checks) {
     return Open(GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS, kShareMode, checks);
 }
-
-bool RecordFile::OpenAlone(IoChecks checks) { return Open(GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, 0, checks); }
-
-bool RecordFile::CreateNew(IoChecks checks) { return Open(GENERIC_READ | GENERIC_WRITE, CREATE_NEW, 0, checks); }
 
 bool RecordFile::Open(uint32_t access, uint32_t disposition, uint32_t share, IoChecks checks) {
     // An open file is closed first, as the platform does.
@@ -194,91 +192,228 @@ uint32_t FileWaitMs = 5000;
 
 namespace {
 
-// True when another program has the file open or the file is being deleted.
-// Opening it with the right to delete it, sharing everything, is refused for
-// sharing, or succeeds on a file that is not read-only (the holder shares
-// everything, or the file waits for its last holder to be deleted); on Windows
-// a file being deleted does not even give its attributes. A folder or a file
-// the user may not delete refuses the open with access denied.
+// True when another program has the file open or the file is being deleted
+// (on Windows such a file does not even give its attributes). A probe that
+// asks to have the file alone is refused for sharing exactly while anyone
+// holds it; a folder and a read-only file never wait.
 bool InUse(const AnsiString& path) {
     const std::wstring wide = ToWide(path);
-    HANDLE probe            = CreateFileW(wide.c_str(), DELETE, kShareMode, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (probe == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
-        if (error == ERROR_SHARING_VIOLATION) return true;
-        return error == ERROR_ACCESS_DENIED && GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES &&
-               GetLastError() == ERROR_ACCESS_DENIED;
-    }
-    BY_HANDLE_FILE_INFORMATION info{};
-    const bool readOnly =
-        GetFileInformationByHandle(probe, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
+    const DWORD attributes  = GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return GetLastError() == ERROR_ACCESS_DENIED;
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) return false;
+    HANDLE probe = CreateFileW(wide.c_str(), DELETE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_SHARING_VIOLATION;
     CloseHandle(probe);
-    return !readOnly;
+    return false;
 }
 
 }  // namespace
 
 bool FileBusy(int error, std::initializer_list<AnsiString> files) {
     if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return true;
-    if (error != ERROR_ACCESS_DENIED && error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return false;
-    return std::any_of(files.begin(), files.end(), InUse);
+    return error == ERROR_ACCESS_DENIED && std::any_of(files.begin(), files.end(), InUse);
 }
 
-bool RetryWhileFileBusy(std::initializer_list<AnsiString> files, const std::function<bool()>& attempt) {
-    const ULONGLONG end = GetTickCount64() + FileWaitMs;
+namespace {
+
+[[noreturn]] void RaiseLastError() { throw EInOutError(LastWindowsError()); }
+
+// What a writer changes in a file: whether it is there, its size and its last write.
+struct FileState {
+    bool exists                             = false;
+    uint64_t size                           = 0;
+    uint64_t lastWrite                      = 0;
+    bool operator==(const FileState&) const = default;
+};
+
+std::vector<FileState> StatesOf(const std::vector<AnsiString>& paths) {
+    std::vector<FileState> states;
+    for (const AnsiString& path : paths) {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        FileState state;
+        if (GetFileAttributesExW(ToWide(path).c_str(), GetFileExInfoStandard, &data)) {
+            state.exists = true;
+            state.size   = ULARGE_INTEGER{{data.nFileSizeLow, data.nFileSizeHigh}}.QuadPart;
+            state.lastWrite =
+                ULARGE_INTEGER{{data.ftLastWriteTime.dwLowDateTime, data.ftLastWriteTime.dwHighDateTime}}.QuadPart;
+        }
+        states.push_back(state);
+    }
+    return states;
+}
+
+// Runs the attempt, which raises EInOutError when it fails, until it succeeds
+// or fails in a way that waiting cannot clear (FileBusy on the files), and
+// raises its last failure when the wait is over: FileWaitMs after the start or
+// after the last change of a watched file.
+void RetryWhileFileBusy(std::initializer_list<AnsiString> files, const std::function<void()>& attempt,
+                        const std::vector<AnsiString>& watched = {}, FileWait wait = FileWait::Bounded) {
+    std::vector<FileState> states = StatesOf(watched);
+    ULONGLONG end                 = GetTickCount64() + FileWaitMs;
     for (;;) {
-        if (attempt()) return true;
-        const DWORD error = GetLastError();
-        const bool wait   = GetTickCount64() < end && FileBusy(static_cast<int>(error), files);
-        SetLastError(error);
-        if (!wait) return false;
+        try {
+            attempt();
+            return;
+        } catch (const EInOutError& error) {
+            if (wait == FileWait::None || !FileBusy(error.ErrorCode, files)) throw;
+            if (std::vector<FileState> now = StatesOf(watched); now != states) {
+                states = std::move(now);
+                end    = GetTickCount64() + FileWaitMs;
+            }
+            if (GetTickCount64() >= end) throw;
+        }
         Sleep(kRetryPauseMs);
     }
 }
 
-FileLock::FileLock(const AnsiString& path) : handle_(INVALID_HANDLE_VALUE) {
+// EraseFile that reports nothing: a clean-up after a failure already told.
+void EraseQuietly(const AnsiString& path) {
+    try {
+        EraseFile(path, FileWait::None);
+    } catch (const EInOutError&) {
+    }
+}
+
+}  // namespace
+
+FileLock::FileLock(const AnsiString& path, std::initializer_list<AnsiString> written) : handle_(INVALID_HANDLE_VALUE) {
     const std::wstring widePath = ToWide(path);
-    RetryWhileFileBusy({path}, [&] {
-        handle_ = CreateFileW(widePath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-        return handle_ != INVALID_HANDLE_VALUE;
-    });
-    if (!Held()) error_ = LastWindowsError();
+    RetryWhileFileBusy(
+        {path},
+        [&] {
+            handle_ = CreateFileW(widePath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (handle_ == INVALID_HANDLE_VALUE) RaiseLastError();
+        },
+        written);
 }
 
-FileLock::~FileLock() {
-    if (Held()) CloseHandle(handle_);
-}
-
-bool FileLock::Held() const { return handle_ != INVALID_HANDLE_VALUE; }
+FileLock::~FileLock() { CloseHandle(handle_); }
 
 // A file held by another program refuses the move of its own name with a
 // sharing violation; the name replaced answers access denied, so it is the one probed.
-int MoveFileOver(const AnsiString& from, const AnsiString& to) {
+void MoveFileOver(const AnsiString& from, const AnsiString& to) {
     const std::wstring source = ToWide(from), target = ToWide(to);
-    const bool moved          = RetryWhileFileBusy({to}, [&] {
-        return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    RetryWhileFileBusy({to}, [&] {
+        if (!MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            RaiseLastError();
     });
-    return moved ? 0 : LastWindowsError();
 }
 
-// Nothing to delete is no failure. A read-only file loses the mark only when
-// the delete is refused for it.
-int DeleteFileWaiting(const AnsiString& path) {
+namespace {
+
+// Files set aside by EraseFile are "~dl", eight hex digits and ".tmp".
+constexpr char kAsidePattern[] = "~dl*.tmp";
+
+bool IsAsideName(const AnsiString& name) {
+    return name.size() == 15 && name.starts_with("~dl") && name.ends_with(".tmp") &&
+           name.find_first_not_of("0123456789ABCDEF", 3) == 11;
+}
+
+// The folder part of a path, with its separator; empty for a bare name.
+std::wstring FolderOf(const std::wstring& path) {
+    const size_t end = path.find_last_of(L"\\/:");
+    return end == std::wstring::npos ? std::wstring() : path.substr(0, end + 1);
+}
+
+// A name of the file's folder that no file had a moment ago.
+std::wstring NameAside(const std::wstring& path) {
+    static std::atomic<uint32_t> counter{0};
+    const uint32_t unique = (GetCurrentProcessId() << 16) ^ GetTickCount() ^ (counter++ * 0x9E3779B1u);
+    wchar_t name[16];
+    swprintf(name, 16, L"~dl%08X.tmp", unique);
+    return FolderOf(path) + name;
+}
+
+// Moves the file to a name aside, which frees its own name at once; that name.
+std::wstring MoveAside(const std::wstring& path) {
+    for (;;) {
+        std::wstring aside = NameAside(path);
+        if (MoveFileExW(path.c_str(), aside.c_str(), 0)) return aside;
+        if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS) RaiseLastError();
+    }
+}
+
+// Deletes the file moved aside, unless another program's RemoveErasedLeftovers
+// did; one that cannot go is put back under its name.
+void DeleteMovedAside(const std::wstring& aside, const std::wstring& path, DWORD attributes) {
+    if (attributes & FILE_ATTRIBUTE_READONLY) SetFileAttributesW(aside.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+    if (DeleteFileW(aside.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND) return;
+    const int error = LastWindowsError();
+    SetFileAttributesW(aside.c_str(), attributes);
+    MoveFileExW(aside.c_str(), path.c_str(), 0);
+    throw EInOutError(error);
+}
+
+void EraseOnce(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        if (GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND) return;
+        RaiseLastError();
+    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) throw EInOutError(ERROR_ACCESS_DENIED);
+    DeleteMovedAside(MoveAside(path), path, attributes);
+}
+
+}  // namespace
+
+void EraseFile(const AnsiString& path, FileWait wait) {
     const std::wstring wide = ToWide(path);
-    auto deleteOnce         = [&] {
-        if (DeleteFileW(wide.c_str())) return true;
-        const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return true;
-        const DWORD attributes = GetFileAttributesW(wide.c_str());
-        const bool readOnly    = error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
-                              (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) ==
-                                  FILE_ATTRIBUTE_READONLY;
-        if (!readOnly || !SetFileAttributesW(wide.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) {
-            SetLastError(error);
-            return false;
-        }
-        return DeleteFileW(wide.c_str()) != 0;
-    };
-    return RetryWhileFileBusy({path}, deleteOnce) ? 0 : LastWindowsError();
+    RetryWhileFileBusy(
+        {path}, [&] { EraseOnce(wide); }, {}, wait);
+}
+
+void RemoveErasedLeftovers(const AnsiString& folder) {
+    for (const FolderEntry& entry : ListFolder(folder + kAsidePattern))
+        if (!entry.folder && IsAsideName(entry.name)) EraseQuietly(folder + entry.name);
+}
+
+bool RecordFile::ResetWaiting(IoChecks checks) {
+    try {
+        RetryWhileFileBusy({path_}, [&] { Reset(IoChecks::On); });
+    } catch (const EInOutError& error) {
+        return Fail(error.ErrorCode, checks);
+    }
+    return true;
+}
+
+bool RecordFile::MakeNew(IoChecks checks) {
+    try {
+        EraseFile(path_);
+    } catch (const EInOutError& error) {
+        return Fail(error.ErrorCode, checks);
+    }
+    return Open(GENERIC_READ | GENERIC_WRITE, CREATE_NEW, 0, checks);
+}
+
+void FillNewFile(const AnsiString& path, size_t recordSize, const std::function<void(RecordFile&)>& fill) {
+    RecordFile file(recordSize);
+    file.Assign(path);
+    file.MakeNew(IoChecks::On);
+    try {
+        fill(file);
+        file.Flush(IoChecks::On);
+        file.Close(IoChecks::On);
+    } catch (...) {
+        file.Close(IoChecks::Off);
+        EraseQuietly(path);
+        throw;
+    }
+}
+
+void WriteFileCrashSafe(const AnsiString& target, const AnsiString& work, size_t recordSize,
+                        const std::function<void(RecordFile&)>& fill) {
+    FillNewFile(work, recordSize, fill);
+    try {
+        MoveFileOver(work, target);
+    } catch (...) {
+        EraseQuietly(work);
+        throw;
+    }
+}
+
+AnsiString NewTempFile(const AnsiString& folder, const AnsiString& prefix) {
+    wchar_t path[MAX_PATH];
+    if (!GetTempFileNameW(ToWide(folder).c_str(), ToWide(prefix).c_str(), 0, path)) RaiseLastError();
+    return FromWide(path);
 }

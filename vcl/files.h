@@ -1,8 +1,9 @@
-// Typed record files with the platform's I/O errors: each operation either
-// raises EInOutError or, with the checks off, reports failure by its result.
-// The error codes are Windows' own (2 file not found, 5 access denied, ...),
-// 38 for a record read short at the end, 101 for a short write and 103 for a
-// file that is not open.
+// Typed record files with the platform's I/O errors, and the file routines of
+// the layer. Every failure is an EInOutError carrying the error code; only
+// RecordFile's operations with their checks off give false instead, keeping
+// the code in LastError. The codes are Windows' own (2 file not found, 5 access
+// denied, ...), 38 for a record read short at the end, 101 for a short write
+// and 103 for a file that is not open.
 #pragma once
 
 #include <cstddef>
@@ -35,12 +36,12 @@ public:
     bool Reset(IoChecks checks);
     // Creates the file, or empties an existing one; always read and write.
     bool Rewrite(IoChecks checks);
-    // Opens the file for reading and writing, created when missing, its bytes
-    // kept, and shares it with no one: it fails while anyone else has it open.
-    bool OpenAlone(IoChecks checks);
-    // Creates a new file, shared with no one; fails when the name exists, so
-    // no file that has other names is ever written over.
-    bool CreateNew(IoChecks checks);
+    // Reset, waiting while another program holds the file so that it cannot
+    // be opened (FileWaitMs).
+    bool ResetWaiting(IoChecks checks);
+    // Makes the file anew, shared with no one: an earlier file of that name is
+    // erased (EraseFile), never written over, since it may have other names.
+    bool MakeNew(IoChecks checks);
     // One whole record; a short read fails. Reads ahead in large blocks.
     bool Read(void* record, IoChecks checks);
     bool Write(const void* record, IoChecks checks);
@@ -87,42 +88,59 @@ AnsiString FileErrorText(int code);
 // (5 s); tests set it short.
 extern uint32_t FileWaitMs;
 
+// Whether a routine waits for a file that another program holds: up to
+// FileWaitMs, or not at all.
+enum class FileWait { Bounded, None };
+
 // Whether waiting can clear a failure with this Windows error on these files:
-// a sharing or lock violation, or access denied (or a name that exists) while
-// another program holds one of the files or one of them is being deleted. A
-// folder in a file's place, a read-only file and missing rights cannot clear.
+// a sharing or lock violation, or access denied while another program holds
+// one of the files or one of them is being deleted. A folder in a file's
+// place, a read-only file, an immutable one and missing rights cannot clear.
 bool FileBusy(int error, std::initializer_list<AnsiString> files);
 
-// Runs the attempt until it succeeds, fails in a way that waiting cannot
-// clear (FileBusy on the files named), or FileWaitMs have passed. The last
-// attempt's result; on failure GetLastError gives its error.
-bool RetryWhileFileBusy(std::initializer_list<AnsiString> files, const std::function<bool()>& attempt);
-
 // A lock that other processes and machines sharing the folder honour: the
-// lock file, created when missing, held open without sharing. Waits while
-// another holds it, up to FileWaitMs.
+// lock file, created when missing, held open without sharing.
 class FileLock {
 public:
-    explicit FileLock(const AnsiString& path);
+    // Waits while another holds the lock, for as long as the holders keep
+    // changing the files they write (written) and FileWaitMs after the last
+    // change: writers that take their turns are waited for, a holder that does
+    // not let go is not.
+    FileLock(const AnsiString& path, std::initializer_list<AnsiString> written);
     ~FileLock();
     FileLock(const FileLock&)            = delete;
     FileLock& operator=(const FileLock&) = delete;
 
-    bool Held() const;
-    // The Windows error of the last attempt when the lock is not held.
-    int Error() const { return error_; }
-
 private:
     void* handle_;
-    int error_ = 0;
 };
 
 // Gives the file the name "to" in one step, replacing a file of that name,
-// written through; waits while another program holds either. 0 or the Windows error.
-int MoveFileOver(const AnsiString& from, const AnsiString& to);
-// Deletes the file, waiting while another program holds it. 0, also when there
-// is none, or the Windows error.
-int DeleteFileWaiting(const AnsiString& path);
+// written through; waits while another program holds either.
+void MoveFileOver(const AnsiString& from, const AnsiString& to);
+// Deletes the file so that its name is free when this returns, also while
+// another program holds the file sharing its deletion (its name would linger
+// until that program lets go): the file is first moved to a name of its own in
+// its folder ("~dl" + eight hex digits + ".tmp") and deleted there. A
+// read-only file goes too. Nothing of that name is no failure; a folder is one.
+void EraseFile(const AnsiString& path, FileWait wait = FileWait::Bounded);
+// Deletes what EraseFile set aside in the folder (ending in a backslash) and a
+// program ended before it could delete; files that another program holds go
+// when it lets go.
+void RemoveErasedLeftovers(const AnsiString& folder);
+
+// Makes the file new (MakeNew), fills it, puts it on the disk and closes it;
+// erases it when any of that fails.
+void FillNewFile(const AnsiString& path, size_t recordSize, const std::function<void(RecordFile&)>& fill);
+// Writes the target crash-safe: fills the work file (FillNewFile) and moves it
+// over the target in one step, so readers and a crash see the earlier target
+// or the new one whole. A work file that cannot take the target's place is erased.
+void WriteFileCrashSafe(const AnsiString& target, const AnsiString& work, size_t recordSize,
+                        const std::function<void(RecordFile&)>& fill);
+// A new, empty file of a name no other file has, in the folder ("." for the
+// current one): the prefix, up to four hex digits and ".tmp". Only a folder
+// short enough for any file name of up to 14 characters takes one.
+AnsiString NewTempFile(const AnsiString& folder, const AnsiString& prefix);
 
 // An entry of a folder listing; lastWrite counts 100 ns since 1601 (UTC).
 struct FolderEntry {
@@ -135,6 +153,10 @@ struct FolderEntry {
 // wildcards, as the system reads them), in the order the file system gives them.
 // A name that Windows-1251 cannot hold is left out: no text of the program names that entry.
 std::vector<FolderEntry> ListFolder(const AnsiString& pattern);
+// The time now, counted as FolderEntry's lastWrite.
+uint64_t FileTimeNow();
+// True when the file system takes the two names for one: letter case ignored.
+bool SameFileName(const AnsiString& first, const AnsiString& second);
 
 // True when a file (not a folder) of that name exists.
 bool FileExists(const AnsiString& path);

@@ -56,3 +56,13 @@ std::vector<FolderEntry> ListFolder(const AnsiString& pattern) {
     FindClose(search);
     return entries;
 }
+
+uint64_t FileTimeNow() {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    return ULARGE_INTEGER{{now.dwLowDateTime, now.dwHighDateTime}}.QuadPart;
+}
+
+bool SameFileName(const AnsiString& first, const AnsiString& second) {
+    return CompareStringOrdinal(ToWide(first).c_str(), -1, ToWide(second).c_str(), -1, TRUE) == CSTR_EQUAL;
+}

@@ -116,6 +116,12 @@ AnsiString DurationText(int32_t seconds) {
     return text;
 }
 
+TClockTime LocalTimeNow() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+}
+
 std::wstring WideProgramFileName() {
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {

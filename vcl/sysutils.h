@@ -58,6 +58,13 @@ int32_t Random(int32_t n);
 // "h:mm:ss" with the hours without leading zeros: 3725 gives "1:02:05".
 AnsiString DurationText(int32_t seconds);
 
+// A date and time of the clock, to the second.
+struct TClockTime {
+    uint16_t Year, Month, Day, Hour, Minute, Second;
+};
+// The computer's clock now, in local time.
+TClockTime LocalTimeNow();
+
 // The full path of the running program's file, as the system gives it.
 std::wstring WideProgramFileName();
 // The same in Windows-1251 (FromWide).

@@ -7,15 +7,15 @@
 #include <cstdio>
 #include <exception>
 
-#include "trainer/Unit1.h"
+#include "trainer/Unit1Records.h"
+#include "trainer/Unit1State.h"
 
 int wmain(int argc, wchar_t** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: bench_append FOLDER\\\n");
         return 1;
     }
-    UserFolder = FromWide(argv[1]);
-    RangeText  = "20";
+    SetStartState(FromWide(argv[1]));
     RecordsEntry entry{};
     entry.Nick.Set("Bench");
     entry.FullName.Set("Замеров Тест Тестович");

@@ -1,7 +1,9 @@
 // Writes the files of a user folder through the trainer's own routines, for
 // the tests that run several writers at once, kill one, or trace its calls:
-//   files_helper append FOLDER NICK COUNT   appends COUNT entries of NICK, their
-//                                           scores 1 to COUNT, to the table of range 20
+//   files_helper append FOLDER NICK COUNT [WAIT_MS]
+//                                           appends COUNT entries of NICK, their
+//                                           scores 1 to COUNT, to the table of range 20,
+//                                           waiting up to WAIT_MS (else 5 s) for a holder
 //   files_helper convert FOLDER WAIT_MS     converts the older tables as start-up
 //                                           does, waiting up to WAIT_MS for a holder
 //   files_helper profile FOLDER NICK        saves a profile of NICK
@@ -13,14 +15,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "trainer/Unit1.h"
+#include "trainer/Unit1Profile.h"
+#include "trainer/Unit1Records.h"
+#include "trainer/Unit1State.h"
 #include "util/mysys.h"
 #include "vcl/files.h"
 
 namespace {
 
 void Append(const char* nick, int count) {
-    RangeText = "20";
     RecordsEntry entry;
     std::memset(&entry, 0x5A, sizeof entry);
     entry.Nick.Set(nick);
@@ -43,9 +46,10 @@ void SaveProfile(const char* nick) {
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
     const AnsiString mode = argv[1];
-    UserFolder            = WithTrailingBackslash(argv[2]);
+    SetStartState(WithTrailingBackslash(argv[2]));
     try {
-        if (mode == "append" && argc == 5) {
+        if (mode == "append" && (argc == 5 || argc == 6)) {
+            if (argc == 6) FileWaitMs = static_cast<uint32_t>(std::atoi(argv[5]));
             Append(argv[3], std::atoi(argv[4]));
         } else if (mode == "convert" && argc == 4) {
             FileWaitMs = static_cast<uint32_t>(std::atoi(argv[3]));

@@ -66,6 +66,7 @@ void MessageBoxCatcher::AnswerBox(HWND box) {
         reply = replies_.front();
         replies_.pop_front();
     }
+    if (reply.Button == kLeftOpen) return;
     if (reply.Typed) SetDlgItemTextW(box, kInputEditId, ToWide(*reply.Typed).c_str());
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(reply.Button, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(box, reply.Button)));

@@ -26,12 +26,15 @@ public:
 
     // The next box is answered by this button; an input box gets the text typed first.
     void Answer(int button, std::optional<AnsiString> typed = std::nullopt);
+    // The next box is left for the test to answer; what it said is still kept.
+    void LeaveOpen() { Answer(kLeftOpen); }
 
     const std::vector<ShownBox>& Boxes() const { return boxes_; }
     std::vector<AnsiString> Texts() const;
     void Clear() { boxes_.clear(); }
 
 private:
+    static constexpr int kLeftOpen = 0;
     struct Reply {
         int Button;
         std::optional<AnsiString> Typed;

@@ -44,6 +44,17 @@ AnsiString OwnProgramFolder();
 // text that is no sum or difference.
 std::optional<int32_t> ExampleResult(const AnsiString& example);
 
+// The code of the I/O error that the call raises; 0 when it raises none.
+template <class Call>
+int IoErrorCode(Call call) {
+    try {
+        call();
+    } catch (const EInOutError& error) {
+        return error.ErrorCode;
+    }
+    return 0;
+}
+
 // Puts the variable's value back when the scope ends, however it ends.
 template <class T>
 class KeepValue {

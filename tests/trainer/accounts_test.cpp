@@ -330,10 +330,14 @@ TEST_F(AccountWindowsTest, NoNickReachesAProfileOutsideTheUserFolder) {
     }
 }
 
+// A profile shorter than one record, or whose digest length runs past its field.
 TEST_F(AccountWindowsTest, DamagedProfileIsNamedAtLoginAndLeftAsItIs) {
-    for (size_t size : {0u, 100u, 467u}) {
-        SCOPED_TRACE(size);
-        const AnsiString damaged(size, '\x01');
+    UserProfile overlong               = MakeProfile("Петров", 0, 0, PasswordDigestText("x"));
+    overlong.Digest.length             = 201;
+    const AnsiString damagedProfiles[] = {AnsiString(0, '\x01'), AnsiString(100, '\x01'), AnsiString(467, '\x01'),
+                                          AnsiString(reinterpret_cast<const char*>(&overlong), sizeof overlong)};
+    for (const AnsiString& damaged : damagedProfiles) {
+        SCOPED_TRACE(damaged.size());
         WriteWholeFile(folder_.File("Short.vorkel"), damaged);
         boxes_.Clear();
         AttemptLogin("Short", "x");

@@ -43,14 +43,3 @@ inline AnsiString BytesOf(const std::vector<RecordsEntry>& entries) {
 inline void WriteTable(const std::vector<RecordsEntry>& entries, const AnsiString& tail = "") {
     WriteWholeFile(RecordsFile(), BytesOf(entries) + tail);
 }
-
-// The code of the I/O error that the call raises; 0 when it raises none.
-template <class Call>
-int IoErrorCode(Call call) {
-    try {
-        call();
-    } catch (const EInOutError& error) {
-        return error.ErrorCode;
-    }
-    return 0;
-}

@@ -182,9 +182,10 @@ TEST_F(RecordsFileTest, FailedAppendIsToldAndKeepsTheTable) {
     };
     const Case cases[] = {
         {"table held without sharing", RecordsFile(), 0},
+        {"table held letting others only read it", RecordsFile(), FILE_SHARE_READ},
         {"table held without delete sharing", RecordsFile(), FILE_SHARE_READ | FILE_SHARE_WRITE},
         {"table held with every sharing", RecordsFile(), kShareAll},
-        {"a killed writer's work file held by a reader", work, kShareAll},
+        {"a killed writer's work file held without delete sharing", work, FILE_SHARE_READ | FILE_SHARE_WRITE},
         {"another writer holding the lock", lock, 0},
     };
     for (const Case& c : cases) {
@@ -201,19 +202,86 @@ TEST_F(RecordsFileTest, FailedAppendIsToldAndKeepsTheTable) {
     }
 }
 
-// Another program that holds the table or its lock and lets go within the
-// wait: the append waits for it and stores the entry.
+// Another program that holds the table, its lock or a killed writer's work
+// file, whatever it shares, and lets go within the wait: the append waits for
+// it and stores the entry.
 TEST_F(RecordsFileTest, HolderThatLetsGoWhileTheAppendWaitsIsWaitedFor) {
     FileWaitMs = 10000;
-    for (const AnsiString& held : {RecordsFile(), folder_.File("20record.lock")}) {
-        SCOPED_TRACE(held);
+    struct Case {
+        AnsiString held;
+        DWORD share;
+    };
+    const Case cases[] = {
+        {RecordsFile(), 0},
+        {RecordsFile(), FILE_SHARE_READ},
+        {RecordsFile(), FILE_SHARE_READ | FILE_SHARE_DELETE},
+        {RecordsFile(), FILE_SHARE_READ | FILE_SHARE_WRITE},
+        {folder_.File("20record.lock"), FILE_SHARE_READ | FILE_SHARE_WRITE},
+        {folder_.File("20record.tmp"), FILE_SHARE_READ | FILE_SHARE_WRITE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.held + " shared " + IntToStr(c.share));
         WriteTable({first_});
-        if (!FileExistsAt(held)) WriteWholeFile(held, "");
-        HeldFile holder(held, FILE_SHARE_READ | FILE_SHARE_WRITE);
+        if (!FileExistsAt(c.held)) WriteWholeFile(c.held, "");
+        HeldFile holder(c.held, c.share);
         ASSERT_TRUE(holder.Holds());
         holder.ReleaseAfter(300);
         EXPECT_EQ("", FailureMessage([&] { AppendRecordsEntry(second_); }));
         EXPECT_EQ(BytesOf({first_, second_}), ReadWholeFile(RecordsFile()));
+    }
+}
+
+// A killed writer's work file or the rewrite copy held by another program that
+// shares their deletion does not hold up the append, however long it holds them.
+TEST_F(RecordsFileTest, HolderThatSharesTheDeletionOfAFileToRemakeDoesNotHinder) {
+    FileWaitMs = 10000;
+    for (const AnsiString& held : {folder_.File("20record.tmp"), RecordsNewFile()}) {
+        SCOPED_TRACE(held);
+        WriteTable({first_});
+        WriteWholeFile(held, BytesOf({second_, second_}));
+        HeldFile holder(held, kShareAll);
+        ASSERT_TRUE(holder.Holds());
+        const ULONGLONG start = GetTickCount64();
+        EXPECT_EQ("", FailureMessage([&] { AppendRecordsEntry(second_); }));
+        EXPECT_LT(GetTickCount64() - start, 2000u) << "waited for a holder that does not hinder";
+        EXPECT_EQ(BytesOf({first_, second_}), ReadWholeFile(RecordsFile()));
+        EXPECT_EQ(BytesOf({first_, second_}), ReadWholeFile(RecordsNewFile()));
+    }
+}
+
+// A ".merging" that does not go (an immutable file, or one whose deletion a
+// holder shares, which under Wine leaves the name) never lets a killed
+// writer's partial work file take the table's place: only the merge's own
+// file may. One that cannot go at all stops the append, which says so.
+TEST_F(RecordsFileTest, LeftOverMergingNeverLetsAWorkFileReplaceTheTable) {
+    const AnsiString merging = folder_.File("20record.merging"), work = folder_.File("20record.tmp");
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<void>()> hinder;
+        bool appended;
+    };
+    const Case cases[] = {
+        {"held sharing its deletion", [&] { return KeptHeld(merging, kShareAll); }, true},
+        {"immutable", [&] { return KeptImmutable(merging); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteTable({first_, first_});
+        WriteWholeFile(merging, "older");
+        WriteWholeFile(work, BytesOf({second_}) + "partial");
+        {
+            const auto hindrance  = c.hinder();
+            const AnsiString told = FailureMessage([&] { AppendRecordsEntry(second_); });
+            if (c.appended) {
+                EXPECT_EQ("", told);
+                EXPECT_EQ(BytesOf({first_, first_, second_}), ReadWholeFile(RecordsFile()));
+                EXPECT_FALSE(FileExistsAt(merging));
+            } else {
+                ExpectTableFailure(told, "записать", RecordsFile());
+                EXPECT_EQ(BytesOf({first_, first_}), ReadWholeFile(RecordsFile()));
+            }
+        }
+        DeleteFileW(ToWide(merging).c_str());
     }
 }
 
@@ -341,17 +409,25 @@ private:
 
 // A trainer killed at any moment of its appends leaves a whole table: the
 // earlier entries byte for byte, then its own in order, no partial one; the
-// next append puts right what it left.
+// next append puts right what it left. Every other run a ".merging" that
+// another program holds, sharing its deletion, lies beside the table.
 TEST_F(RecordsFileTest, AppendsKilledAtAnyMomentLeaveAWholeTable) {
     constexpr int kEarlier = 200, kAppends = 400;
+    const AnsiString merging = folder_.File("20record.merging");
     std::vector<RecordsEntry> earlier;
     for (int i = 0; i < kEarlier; ++i) earlier.push_back(MakeEntry({.Nick = "old" + IntToStr(i), .Score = i}));
     std::mt19937 random(GetTickCount());
     int cutShort = 0;
-    for (int run = 0; run < 8; ++run) {
+    for (int run = 0; run < 12; ++run) {
         WriteTable(earlier);
+        std::unique_ptr<HeldFile> mergingHolder;
+        if (run % 2 == 1) {
+            WriteWholeFile(merging, "older");
+            mergingHolder = std::make_unique<HeldFile>(merging, kShareAll);
+        }
         const DWORD delay = std::uniform_int_distribution<DWORD>(50, 400)(random);
-        SCOPED_TRACE("killed after " + IntToStr(static_cast<int32_t>(delay)) + " ms");
+        SCOPED_TRACE("killed after " + IntToStr(static_cast<int32_t>(delay)) + " ms" +
+                     (mergingHolder ? " beside a held .merging" : ""));
         {
             HelperProcess helper("append", folder_.Path(), "killed " + IntToStr(kAppends));
             ASSERT_TRUE(helper.Started());
@@ -371,23 +447,26 @@ TEST_F(RecordsFileTest, AppendsKilledAtAnyMomentLeaveAWholeTable) {
         EXPECT_EQ("", FailureMessage([&] { AppendRecordsEntry(second_); }));
         EXPECT_EQ(table + BytesOf({second_}), ReadWholeFile(RecordsFile()));
         EXPECT_EQ(ReadWholeFile(RecordsFile()), ReadWholeFile(RecordsNewFile()));
+        mergingHolder.reset();
         EXPECT_EQ((std::set<AnsiString>{"20record.config", "20record.new", "20record.lock"}), FilesOf(folder_));
     }
     EXPECT_GT(cutShort, 0) << "no run was cut short";
 }
 
-// Several processes append at once through the trainer's routine: every
-// earlier entry stays byte for byte, every new one lands exactly once.
+// Several processes append back to back through the trainer's routine: every
+// earlier entry stays byte for byte, every new one lands exactly once, and no
+// append is given up while the others take their turns, however long the
+// turns of all of them take together.
 TEST_F(RecordsFileTest, AppendsFromSeveralProcessesLoseNothing) {
-    constexpr int kProcesses = 4, kEach = 25, kEarlier = 60;
+    constexpr int kProcesses = 6, kEach = 20, kEarlier = 4000, kWaitMs = 500;
     std::vector<RecordsEntry> earlier;
     for (int i = 0; i < kEarlier; ++i) earlier.push_back(MakeEntry({.Nick = "old" + IntToStr(i), .Score = i}));
     WriteTable(earlier);
 
     std::vector<std::unique_ptr<HelperProcess>> running;
     for (int p = 0; p < kProcesses; ++p)
-        running.push_back(
-            std::make_unique<HelperProcess>("append", folder_.Path(), "helper" + IntToStr(p) + " " + IntToStr(kEach)));
+        running.push_back(std::make_unique<HelperProcess>(
+            "append", folder_.Path(), "helper" + IntToStr(p) + " " + IntToStr(kEach) + " " + IntToStr(kWaitMs)));
     for (auto& helper : running) EXPECT_EQ(0u, helper->ExitCode());
 
     const AnsiString table = ReadWholeFile(RecordsFile());
@@ -463,7 +542,7 @@ protected:
     }
 
     void LayDown() {
-        for (const char* name : {"20record.new", "20record.tmp", "20record.merging"})
+        for (const char* name : {"20record.new", "20record.tmp", "20record.merged", "20record.merging"})
             DeleteFileW(ToWide(folder_.File(name)).c_str());
         WriteTable({first_, second_});
         AnsiString old;
@@ -487,7 +566,7 @@ protected:
     }
 
     void ExpectNoConversionFiles() {
-        for (const char* name : {"20record.conf", "20record.merging", "20record.tmp"})
+        for (const char* name : {"20record.conf", "20record.merging", "20record.merged", "20record.tmp"})
             EXPECT_FALSE(FileExistsAt(folder_.File(name))) << name;
     }
 
@@ -499,19 +578,19 @@ protected:
     }
 
     std::vector<RecordsEntry> older_;
-    const AnsiString old_ = folder_.File("20record.conf"), work_ = folder_.File("20record.tmp"),
+    const AnsiString old_ = folder_.File("20record.conf"), merged_ = folder_.File("20record.merged"),
                      merging_ = folder_.File("20record.merging");
 };
 
 // Killed while it waits to commit (the older table is held, so its rename
-// waits) with the merged work file complete: the older table stays where it
+// waits) with the merged table complete: the older table stays where it
 // was, and the next start merges it once.
 TEST_F(ConversionTest, KilledBeforeTheMergeIsCommittedLeavesTheOlderTable) {
     HeldFile holder(old_, FILE_SHARE_READ | FILE_SHARE_WRITE);
     ASSERT_TRUE(holder.Holds());
     auto helper = StartConversion();
     const long long merged = static_cast<long long>(Merged().size() * sizeof(RecordsEntry));
-    ASSERT_TRUE(WaitUntil([&] { return FileSizeAt(work_) == merged; }));
+    ASSERT_TRUE(WaitUntil([&] { return FileSizeAt(merged_) == merged; }));
     helper->Kill();
     holder.Release();
     EXPECT_EQ(BytesOf({first_, second_}), ReadWholeFile(RecordsFile()));
@@ -600,9 +679,24 @@ TEST_F(ConversionTest, FailedMergeLeavesTheOlderTableForTheNextStart) {
     }
     EXPECT_EQ(BytesOf({first_, second_}), ReadWholeFile(RecordsFile()));
     EXPECT_TRUE(FileExistsAt(old_));
-    EXPECT_FALSE(FileExistsAt(work_));
+    EXPECT_FALSE(FileExistsAt(merged_));
     ConvertOldTables();
     ExpectMergedOnce();
+}
+
+// Another program that holds the older or the current table, letting others
+// only read it, and lets go within the wait: the conversion waits for it.
+TEST_F(ConversionTest, HolderThatLetsGoWhileTheConversionReadsIsWaitedFor) {
+    FileWaitMs = 10000;
+    for (const AnsiString& held : {old_, RecordsFile()}) {
+        SCOPED_TRACE(held);
+        LayDown();
+        HeldFile reader(held, FILE_SHARE_READ);
+        ASSERT_TRUE(reader.Holds());
+        reader.ReleaseAfter(300);
+        EXPECT_EQ(0, IoErrorCode([] { ConvertOldTables(); }));
+        ExpectMergedOnce();
+    }
 }
 
 TEST(RecordsFieldsTest, TimePerPointDropsTheFractionOfA32BitProduct) {
@@ -620,20 +714,9 @@ TEST(RecordsFieldsTest, TimePerPointDropsTheFractionOfA32BitProduct) {
         EXPECT_EQ(c.expected, TimePerPoint(c.seconds, c.score)) << c.seconds << " s, score " << c.score;
 }
 
-SYSTEMTIME LocalTime(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second) {
-    SYSTEMTIME time{};
-    time.wYear   = year;
-    time.wMonth  = month;
-    time.wDay    = day;
-    time.wHour   = hour;
-    time.wMinute = minute;
-    time.wSecond = second;
-    return time;
-}
-
 TEST(RecordsFieldsTest, EndTimeHasTwoDigitPartsAndAFourDigitYear) {
-    EXPECT_EQ("07-03-2013 00:05:03", EndTimeText(LocalTime(2013, 3, 7, 0, 5, 3)));
-    EXPECT_EQ("31-12-2024 23:59:59", EndTimeText(LocalTime(2024, 12, 31, 23, 59, 59)));
+    EXPECT_EQ("07-03-2013 00:05:03", EndTimeText({2013, 3, 7, 0, 5, 3}));
+    EXPECT_EQ("31-12-2024 23:59:59", EndTimeText({2024, 12, 31, 23, 59, 59}));
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(RecordsWindowTest, TableWithoutEntriesLeavesNothingOfAnEarlierFill) {
         EXPECT_EQ("Таблица рекордов в интервале (0-99)", Form11->Caption());
         ExpectHeaderAndOneEmptyRow();
         DeleteFileW(ToWide(RecordsFile()).c_str());
-        RangeText = "20";
+        SetDefaultRange();
     }
 }
 

@@ -2,7 +2,9 @@
 #include <shlobj.h>
 #include <windows.h>
 
+#include <functional>
 #include <map>
+#include <memory>
 
 #include "profile_files.h"
 #include "trainer/Unit10.h"
@@ -15,7 +17,8 @@
 
 namespace {
 
-constexpr char kChoose[] = "Выберите пользователя";
+constexpr char kChoose[]  = "Выберите пользователя";
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // The profile files' nicks as the file system lists them.
 std::vector<AnsiString> ListedStems(const AnsiString& folder) {
@@ -212,14 +215,40 @@ TEST_F(ServiceTest, DeleteAfterOkRemovesOnlyTheProfile) {
 }
 
 TEST_F(ServiceTest, DeleteThatLeavesTheFileSaysSo) {
+    const AnsiString profile = folder_.File("Petya.vorkel");
     Put("Petya", MakeProfile("Иванов Петр", 0, 0));
     OpenService();
     Choose("Petya");
-    HeldFile held(folder_.File("Petya.vorkel"), FILE_SHARE_READ | FILE_SHARE_WRITE);  // no sharing of the delete
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<void>()> hinder;
+    };
+    const Case cases[] = {
+        {"held without sharing its deletion", [&] { return KeptHeld(profile, FILE_SHARE_READ | FILE_SHARE_WRITE); }},
+        {"immutable", [&] { return KeptImmutable(profile); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes_.Clear();
+        const auto hindrance = c.hinder();
+        Form9->Button5Click(Form9->Button5);
+        EXPECT_EQ((std::vector<AnsiString>{"Удалить пользователя?", "Не удалось удалить пользователя"}),
+                  boxes_.Texts());
+        EXPECT_TRUE(FileExistsAt(profile));
+    }
+}
+
+// Another program that holds the profile and shares its deletion does not
+// keep the user: the profile's name is gone when the deletion is told done.
+TEST_F(ServiceTest, DeleteBesideAHolderThatSharesTheDeletion) {
+    Put("Petya", MakeProfile("Иванов Петр", 0, 0));
+    OpenService();
+    Choose("Petya");
+    HeldFile held(folder_.File("Petya.vorkel"), kShareAll);
     ASSERT_TRUE(held.Holds());
     Form9->Button5Click(Form9->Button5);
-    EXPECT_EQ((std::vector<AnsiString>{"Удалить пользователя?", "Не удалось удалить пользователя"}), boxes_.Texts());
-    EXPECT_TRUE(FileExistsAt(folder_.File("Petya.vorkel")));
+    EXPECT_EQ((std::vector<AnsiString>{"Удалить пользователя?", "Пользователь удален"}), boxes_.Texts());
+    EXPECT_FALSE(FileExistsAt(folder_.File("Petya.vorkel")));
 }
 
 TEST_F(ServiceTest, DeleteCancelledKeepsTheProfile) {
@@ -306,21 +335,65 @@ TEST_F(ServiceTest, RecordsResetDeletesOnlyTheCurrentRangesTable) {
     }
 }
 
+// A table that stays is told, whatever keeps it: a reader that does not share
+// its deletion, the immutable mark, a folder in its place.
 TEST_F(ServiceTest, RecordsResetThatCannotDeleteTheTableSaysSo) {
     const AnsiString table = folder_.File("20record.config");
-    WriteWholeFile(table, "x");
-    HANDLE reader = CreateFileW(ToWide(table).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, reader);
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<void>()> hinder;
+    };
+    const Case cases[] = {
+        {"a reader",
+         [&] {
+             WriteWholeFile(table, "x");
+             return KeptHeld(table, FILE_SHARE_READ | FILE_SHARE_WRITE);
+         }},
+        {"immutable",
+         [&] {
+             WriteWholeFile(table, "x");
+             return KeptImmutable(table);
+         }},
+        {"a folder in its place",
+         [&] {
+             DeleteFileW(ToWide(table).c_str());
+             EXPECT_TRUE(CreateDirectoryW(ToWide(table).c_str(), nullptr));
+             return nullptr;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes_.Clear();
+        {
+            const auto hindrance = c.hinder();
+            Form9->Button6Click(Form9->Button6);
+        }
+        const std::vector<AnsiString> texts = boxes_.Texts();
+        ASSERT_EQ(2u, texts.size());
+        EXPECT_EQ("Сбросить таблицу рекордов?", texts[0]);
+        const AnsiString prefix = "Не удалось удалить таблицу рекордов " + table + ": ";
+        EXPECT_EQ(prefix, texts[1].substr(0, prefix.size()));
+        EXPECT_GT(texts[1].size(), prefix.size());
+    }
+    EXPECT_TRUE(DirectoryExists(table));
+    RemoveDirectoryW(ToWide(table).c_str());
+}
+
+// Another program that holds the table and shares its deletion: the reset
+// is told done only as the table's name is gone, and the next drill's entry
+// starts a new table alone.
+TEST_F(ServiceTest, RecordsResetBesideAHolderThatSharesTheDeletion) {
+    const AnsiString table = folder_.File("20record.config");
+    WriteWholeFile(table, AnsiString(780, 'r'));
+    HeldFile holder(table, kShareAll);
+    ASSERT_TRUE(holder.Holds());
     Form9->Button6Click(Form9->Button6);
-    CloseHandle(reader);
-    const std::vector<AnsiString> texts = boxes_.Texts();
-    ASSERT_EQ(2u, texts.size());
-    EXPECT_EQ("Сбросить таблицу рекордов?", texts[0]);
-    const AnsiString prefix = "Не удалось удалить таблицу рекордов " + table + ": ";
-    EXPECT_EQ(prefix, texts[1].substr(0, prefix.size()));
-    EXPECT_GT(texts[1].size(), prefix.size());
-    EXPECT_EQ("x", ReadWholeFile(table));
+    EXPECT_EQ((std::vector<AnsiString>{"Сбросить таблицу рекордов?", "Таблица рекордов сброшена"}), boxes_.Texts());
+    EXPECT_FALSE(FileExistsAt(table));
+    RecordsEntry entry{};
+    entry.Nick.Set("pupil");
+    AppendRecordsEntry(entry);
+    EXPECT_EQ(AnsiString(reinterpret_cast<const char*>(&entry), sizeof entry), ReadWholeFile(table));
 }
 
 TEST_F(ServiceTest, SummaryRowsFollowTheListAndLeaveNoRowOver) {

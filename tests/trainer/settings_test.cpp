@@ -264,9 +264,14 @@ TEST_F(SettingsWindowTest, APickedFolderGoesIntoTheBoxAsItIs) {
     const std::wstring picked = folder_.WideFile(L"caf\u00E9");
     ASSERT_TRUE(CreateDirectoryW(picked.c_str(), nullptr));
     Form1->ADM1Click(Form1->ADM1);
+    // The dialog may be activated before it makes its own first selection: the
+    // choice and the OK are posted, to come after it.
+    boxes_.LeaveOpen();
     const DialogSpy selector([&picked](DialogSpy::Moment moment, HWND dialog) {
-        if (moment == DialogSpy::Moment::Activated)
-            SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(picked.c_str()));
+        if (moment != DialogSpy::Moment::Activated || GetPropW(dialog, L"Chosen")) return;
+        SetPropW(dialog, L"Chosen", reinterpret_cast<HANDLE>(1));
+        PostMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(picked.c_str()));
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
     });
     SendMessageW(Form5->SpeedButton1->Handle(), BM_CLICK, 0, 0);
     EXPECT_EQ(boxes_.Boxes().size(), 1u) << "the folder dialog did not come";

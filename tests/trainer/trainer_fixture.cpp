@@ -29,33 +29,9 @@ void ClearTrainerRegistry() {
     RegDeleteKeyW(HKEY_LOCAL_MACHINE, L"Software\\Quorvin\\Vorkel");
 }
 
-void ResetTrainerState(const AnsiString& userFolder) {
-    UserFolder = userFolder;
-    CurrentNick.clear();
-    CurrentProfile = {};
-    SetDefaultSettings();
-    RangeBound = 20;
-    RangeText  = "20";
-
-    DrillSeconds    = 0;
-    DrillGoal       = 0;
-    DrillScore      = 0;
-    DrillErrors     = 0;
-    DrillFinished   = false;
-    RightStreak     = 0;
-    WrongStreak     = 0;
-    AnswerAccepted  = false;
-    MustCorrect     = false;
-    PauseRequested  = false;
-    Operand1        = 0;
-    Operand2        = 0;
-    IsAddition      = false;
-    NewRecordsEntry = {};
-}
-
 void TrainerUnitsTest::SetUp() {
     ClearTrainerRegistry();
-    ResetTrainerState(folder_.Path());
+    SetStartState(folder_.Path());
     FileWaitMs = kTestFileWaitMs;
     SetLoggedOutMenus();
     Form1->N10->SetEnabled(false);

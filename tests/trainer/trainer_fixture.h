@@ -12,10 +12,6 @@
 // Removes the trainer's registry keys.
 void ClearTrainerRegistry();
 
-// The trainer's shared state and drill state as start-up leaves them when
-// nothing is stored: the user files in the given folder, nobody logged in.
-void ResetTrainerState(const AnsiString& userFolder);
-
 // How long the code under test waits for a held file: a holder that never lets
 // go is sat out quickly.
 constexpr uint32_t kTestFileWaitMs = 300;

@@ -212,19 +212,20 @@ TEST_F(DrillTest, TheMainWindowComesToTheFrontForEveryExampleAndAWindowByItsComm
     EXPECT_EQ(GetForegroundWindow(), records);
 
     const DrillWindow drill(trainer, mainWindow);
+    // The display takes the activation of the window active before a box, given
+    // back as the box goes, a moment later: the main window is waited for.
+    const auto mainWindowInFront = [&] {
+        return IsAbove(mainWindow, records) && IsAbove(mainWindow, about) && GetForegroundWindow() == mainWindow &&
+               ShowsThrough(drill.Part("StaticText1")) && ShowsThrough(drill.Part("Edit1"));
+    };
     drill.Start("2");
-    for (HWND other : {records, about}) EXPECT_TRUE(IsAbove(mainWindow, other));
-    EXPECT_EQ(GetForegroundWindow(), mainWindow);
-    EXPECT_TRUE(ShowsThrough(drill.Part("StaticText1")));
-    EXPECT_TRUE(ShowsThrough(drill.Part("Edit1")));
+    EXPECT_TRUE(WaitUntil(mainWindowInFront)) << "the drill starts behind other windows";
 
     // The records window put over the main window, as a click on it would: the next example lifts the main window.
     SetWindowPos(records, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ASSERT_TRUE(IsAbove(records, mainWindow));
     drill.AnswerRight(Input::TextAndEnter);
-    EXPECT_TRUE(IsAbove(mainWindow, records));
-    EXPECT_EQ(GetForegroundWindow(), mainWindow);
-    EXPECT_TRUE(ShowsThrough(drill.Part("StaticText1")));
+    EXPECT_TRUE(WaitUntil(mainWindowInFront)) << "the next example stays behind the records window";
 
     drill.Enter(drill.RightAnswer(), Input::Keypad);
     ASSERT_TRUE(WaitForText(drill.Part("StaticText1"), "?"));

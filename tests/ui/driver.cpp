@@ -13,6 +13,9 @@ namespace {
 
 constexpr DWORD kPollMs         = 25;
 constexpr UINT kSendTimeoutMs   = 2000;
+// Not SMTO_ABORTIFHUNG: a program that has just waited seconds for a held file
+// without taking messages counts as hung until it takes the next one.
+constexpr UINT kSendFlags = SMTO_NORMAL;
 constexpr int kMessageBoxTextId = 0xFFFF;
 const wchar_t kSettingsKey[]    = L"Software\\Quorvin\\Tallen";
 const wchar_t kRegistrarKey[]   = L"Software\\Quorvin\\Vorkel";
@@ -80,7 +83,7 @@ HWND FindDescendant(HWND parent, const AnsiString& name) {
 
 LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     DWORD_PTR result = 0;
-    CheckCall(SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, kSendTimeoutMs, &result),
+    CheckCall(SendMessageTimeoutW(window, message, wParam, lParam, kSendFlags, kSendTimeoutMs, &result),
               [&] { return "no answer to message " + IntToStr(message) + " from " + ComponentName(window); });
     return static_cast<LRESULT>(result);
 }
@@ -167,13 +170,13 @@ HWND Control(HWND form, const AnsiString& name) {
 // from "-" to "0:00:01"): only a read that leaves room to spare is whole.
 AnsiString ReadText(HWND window) {
     DWORD_PTR length = 0;
-    CheckCall(SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &length),
+    CheckCall(SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, kSendFlags, kSendTimeoutMs, &length),
               [&] { return "cannot read the text length of " + ComponentName(window); });
     for (size_t capacity = length + 2;; capacity *= 2) {
         std::wstring text(capacity, L'\0');
         DWORD_PTR copied = 0;
         CheckCall(SendMessageTimeoutW(window, WM_GETTEXT, capacity, reinterpret_cast<LPARAM>(text.data()),
-                                      SMTO_ABORTIFHUNG, kSendTimeoutMs, &copied),
+                                      kSendFlags, kSendTimeoutMs, &copied),
                   [&] { return "cannot read the text of " + ComponentName(window); });
         if (copied + 1 < capacity) return FromWide(text.substr(0, copied));
     }
@@ -183,7 +186,7 @@ void SetText(HWND window, const AnsiString& text) { SetText(window, ToWide(text)
 
 void SetText(HWND window, const std::wstring& text) {
     DWORD_PTR result = 0;
-    CheckCall(SendMessageTimeoutW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG,
+    CheckCall(SendMessageTimeoutW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), kSendFlags,
                                   kSendTimeoutMs, &result),
               [&] { return "cannot set the text of " + ComponentName(window); });
 }
@@ -330,8 +333,8 @@ MessageBoxView TrainerProcess::WaitForMessageBox(DWORD timeoutMs) const {
     return {box, Caption(box), text ? ReadText(text) : AnsiString()};
 }
 
-void TrainerProcess::AcceptMessageBox(const AnsiString& expectedText) const {
-    const MessageBoxView box = WaitForMessageBox();
+void TrainerProcess::AcceptMessageBox(const AnsiString& expectedText, DWORD timeoutMs) const {
+    const MessageBoxView box = WaitForMessageBox(timeoutMs);
     EXPECT_EQ(box.caption, "Tallen");
     EXPECT_EQ(box.text, expectedText);
     PressDialogButton(box, IDOK);

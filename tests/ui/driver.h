@@ -110,7 +110,7 @@ public:
     // A visible dialog of the process (class #32770); throws when none comes in time.
     MessageBoxView WaitForMessageBox(DWORD timeoutMs = kWaitMs) const;
     // Expects a box "Tallen" with exactly this text and presses its OK.
-    void AcceptMessageBox(const AnsiString& expectedText) const;
+    void AcceptMessageBox(const AnsiString& expectedText, DWORD timeoutMs = kWaitMs) const;
     // Throws when the window is still shown after the time.
     void WaitUntilHidden(HWND window, DWORD timeoutMs = kWaitMs) const;
 

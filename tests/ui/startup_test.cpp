@@ -135,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(Tables, ConversionTest,
                          [](const testing::TestParamInfo<ConversionCase>& info) { return info.param.name; });
 
 // Wine run as root ignores the read-only attribute; the block refuses write access
-// to the trainer as the attribute does on Windows.
+// to the trainer as the attribute does on Windows, though only after the
+// trainer's wait for another program that holds a file (5 s).
 TEST_F(StartupTest, ReadOnlyOlderTableFailsWithIoErrorAndStays) {
     const AnsiString oldTable = folder_.File("999record.conf");
     WriteWholeFile(oldTable, OldEntryBytes(kPupils[0]));
@@ -144,7 +145,7 @@ TEST_F(StartupTest, ReadOnlyOlderTableFailsWithIoErrorAndStays) {
     ASSERT_TRUE(block.Holds());
     TrainerProcess trainer(folder_.Path());
 
-    trainer.AcceptMessageBox("I/O error 103.");
+    trainer.AcceptMessageBox("I/O error 103.", 5000 + kWaitMs);
     HWND mainWindow = trainer.WaitForMainWindow();
     CloseAndExpectCleanExit(trainer, mainWindow);
     EXPECT_EQ(ReadWholeFile(oldTable), OldEntryBytes(kPupils[0]));
@@ -160,6 +161,30 @@ TEST_F(StartupTest, StartRemovesTheWorkFilesOfKilledProfileSaves) {
     StartAndClose(folder_.Path());
     EXPECT_FALSE(FileExistsAt(stale));
     EXPECT_TRUE(FileExistsAt(fresh));
+}
+
+// A folder named like an older table fails the conversion with the platform's
+// error, as a table that cannot be opened does; the trainer's own steps at
+// start still run: the work files of killed profile saves go, and a merge
+// that a killed trainer committed is finished.
+TEST_F(StartupTest, OwnStepsRunWhateverTheConversionDoes) {
+    ASSERT_TRUE(CreateDirectoryW(ToWide(folder_.File("x.conf")).c_str(), nullptr));
+    const AnsiString stale = folder_.File("~vk1f.tmp");
+    WriteWholeFile(stale, "digest");
+    SetLastWriteAgo(stale, 120);
+    const AnsiString merged = EntryBytes(kKeptEntry) + EntryBytes(kPupils[0]);
+    WriteWholeFile(folder_.File("20record.config"), EntryBytes(kKeptEntry));
+    WriteWholeFile(folder_.File("20record.merged"), merged);
+    WriteWholeFile(folder_.File("20record.merging"), OldEntryBytes(kPupils[0]));
+    TrainerProcess trainer(folder_.Path());
+
+    trainer.AcceptMessageBox("I/O error 103.");
+    HWND mainWindow = trainer.WaitForMainWindow();
+    CloseAndExpectCleanExit(trainer, mainWindow);
+    EXPECT_FALSE(FileExistsAt(stale));
+    EXPECT_EQ(ReadWholeFile(folder_.File("20record.config")), merged);
+    EXPECT_FALSE(FileExistsAt(folder_.File("20record.merged")));
+    EXPECT_FALSE(FileExistsAt(folder_.File("20record.merging")));
 }
 
 // The user folder is "PathUser" with exactly one trailing backslash.
