@@ -16,11 +16,6 @@ bool InFront(HWND window) {
 
 const wchar_t kFormClass[] = L"TForm";
 
-void RegisterFormClass() {
-    RegisterWindowClassOnce(kFormClass, DefWindowProcW, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
-                            LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"));
-}
-
 DWORD StyleOf(TBorderStyle border) {
     return border == TBorderStyle::Dialog ? WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | DS_MODALFRAME
                                           : WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
@@ -50,7 +45,10 @@ TForm::TForm(const char* name, const AnsiString& caption, TBounds bounds, TBorde
     CreateWindowOf(kFormClass, StyleOf(border), border == TBorderStyle::Dialog ? WS_EX_DLGMODALFRAME : 0);
 }
 
-void TForm::PrepareWindowClass() { RegisterFormClass(); }
+void TForm::PrepareWindowClass() {
+    RegisterWindowClassOnce(kFormClass, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
+                            LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"));
+}
 
 void TForm::CreateWindows() { CreateHandle(); }
 
@@ -225,7 +223,6 @@ TApplication::TApplication() : Title(DefaultTitle()) {
     SetEventErrorHandler([](const std::exception& error) { Application->ShowException(error); });
 }
 
-// The common controls are loaded with the first window that needs them.
 void TApplication::Initialize() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
 
 void TApplication::Run() {
