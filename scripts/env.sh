@@ -79,9 +79,12 @@ build_jobs() {
     echo $((by_memory < cores ? by_memory : cores))
 }
 
+# CMake's own CMAKE_BUILD_TYPE chooses the build type, Release unless set.
+BUILD_TYPE="${CMAKE_BUILD_TYPE:-Release}"
+
 configure_and_build() {
     cmake -S "$ROOT" -B "$BUILD" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake" \
-        -DCMAKE_BUILD_TYPE=Release >/dev/null
+        -DCMAKE_BUILD_TYPE="$BUILD_TYPE" >/dev/null
     cmake --build "$BUILD" -j"$(build_jobs)" "$@"
 }
 

@@ -6,7 +6,11 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 DEPS="$ROOT/.deps"
 
-PACKAGES=(wine wine64 fonts-wine xvfb xauth g++-mingw-w64-x86-64-posix g++ cmake make
+# wine64-preloader (only suggested by wine64) keeps the addresses that Wine maps
+# at fixed places free before anything else is loaded. Without it the loader's
+# heap, placed at random, now and then covers the shared user data page and the
+# new process ends at once: CreateProcess then fails with ERROR_INTERNAL_ERROR.
+PACKAGES=(wine wine64 wine64-preloader fonts-wine xvfb xauth g++-mingw-w64-x86-64-posix g++ cmake make
           googletest locales dpkg-dev imagemagick libjpeg62-turbo-dev strace e2fsprogs)
 
 missing_packages() {

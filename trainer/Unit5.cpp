@@ -111,8 +111,8 @@ TForm5::TForm5() : TForm("Form5", "Установки ADM", {0, 0, 620, 270}, TB
     Button2      = new TButton(this, "Button2", {12, 190, 170, 28}, "Выставить по умолчанию");
     Button1      = new TButton(this, "Button1", {425, 190, 170, 28}, "Сохранить");
     SetClientSize(607, 230);
-    for (TEdit* box : {Edit2, Edit3}) SetHint(box, ">0");
-    for (TEdit* box : {Edit4, Edit5}) SetHint(box, "1-50");
+    for (TEdit* box : {Edit2, Edit3}) box->SetHint(">0");
+    for (TEdit* box : {Edit4, Edit5}) box->SetHint("1-50");
     SetTabOrder({Button1, Button2, Edit2, Edit3, Edit4, Edit5, CheckBox2, Edit8, Button3});
     BindHandlers();
 }

@@ -42,10 +42,13 @@ HBITMAP OpenFolderPicture() {
 TSpeedButton::TSpeedButton(TWinControl* parent, const char* name, TBounds bounds)
     : TControl(parent, name, bounds, {}), picture_(OpenFolderPicture()) {
     CreateWindowOf(L"Button", BS_PUSHBUTTON | BS_BITMAP | BS_FLAT);
-    WhenCreated([this] { SendMessageW(handle_, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture_)); });
 }
 
 TSpeedButton::~TSpeedButton() { DeleteObject(picture_); }
+
+void TSpeedButton::HandleCreated() {
+    SendMessageW(handle_, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture_));
+}
 
 void TSpeedButton::Command(WORD code) {
     if (code == BN_CLICKED) Click();

@@ -11,6 +11,7 @@ public:
     ~TSpeedButton() override;
 
 protected:
+    void HandleCreated() override;
     void Command(WORD code) override;
 
 private:

@@ -4,38 +4,6 @@
 
 #include <algorithm>
 
-#include "vcl/forms.h"
-
-namespace {
-
-const wchar_t kHintWindowProperty[] = L"HintWindow";
-
-// Loads the common controls' library, which is large, when its first window is made.
-void LoadCommonControls() {
-    static const bool loaded = [] {
-        HMODULE library = LoadLibraryW(L"comctl32.dll");
-        auto initialize = reinterpret_cast<BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*)>(
-            GetProcAddress(library, "InitCommonControlsEx"));
-        INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_UPDOWN_CLASS | ICC_WIN95_CLASSES};
-        return initialize && initialize(&classes);
-    }();
-    (void)loaded;
-}
-
-// One tooltip window per form, made on its first hint.
-HWND HintWindowOf(HWND form) {
-    auto tip = static_cast<HWND>(GetPropW(form, kHintWindowProperty));
-    if (tip) return tip;
-    LoadCommonControls();
-    tip =
-        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, form, nullptr, GetModuleHandleW(nullptr), nullptr);
-    SetPropW(form, kHintWindowProperty, tip);
-    return tip;
-}
-
-}  // namespace
-
 TUpDown::TUpDown(TWinControl* parent, const char* name, TBounds bounds, int16_t min, int16_t max, int position)
     : TControl(parent, name, bounds, {}), min_(min), max_(max), position_(min) {
     SetPosition(position);
@@ -81,18 +49,4 @@ LRESULT TUpDown::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (OnClick) SafeCall([&] { OnClick(this, button); });
     }
     return result;
-}
-
-void SetHint(TControl* control, const AnsiString& hint) {
-    control->WhenCreated([control, hint] {
-        std::wstring text = ToWide(hint);
-        HWND form         = control->OwnerForm()->Handle();
-        TTTOOLINFOW tool{};
-        tool.cbSize   = sizeof(tool);
-        tool.uFlags   = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd     = form;
-        tool.uId      = reinterpret_cast<UINT_PTR>(control->Handle());
-        tool.lpszText = text.data();
-        SendMessageW(HintWindowOf(form), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    });
 }

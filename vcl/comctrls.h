@@ -1,4 +1,4 @@
-// Common controls: the up-down, and hints shown as tooltips.
+// Common controls: the up-down.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +37,3 @@ private:
     // Set while the control handles the press that asked for the move.
     std::optional<TUDBtnType> pressed_;
 };
-
-// Shows the hint in a tooltip while the mouse rests on the control.
-void SetHint(TControl* control, const AnsiString& hint);

@@ -1,5 +1,7 @@
 #include "vcl/controls.h"
 
+#include <commctrl.h>
+
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -8,7 +10,8 @@ const wchar_t kDefaultFontFace[] = L"Tahoma";
 
 namespace {
 
-const wchar_t kNameProperty[] = L"Name";
+const wchar_t kNameProperty[]       = L"Name";
+const wchar_t kHintWindowProperty[] = L"HintWindow";
 
 // A window bound to its control (null once the control has gone) and the
 // procedure that ours was put in front of.
@@ -53,6 +56,18 @@ void ReleaseNameAtom(HWND window) {
     if (atom) GlobalDeleteAtom(atom);
 }
 
+// One tooltip window per form, made on its first hint.
+HWND HintWindowOf(HWND form) {
+    auto tip = static_cast<HWND>(GetPropW(form, kHintWindowProperty));
+    if (tip) return tip;
+    LoadCommonControls();
+    tip =
+        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, form, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetPropW(form, kHintWindowProperty, tip);
+    return tip;
+}
+
 }  // namespace
 
 void SetEventErrorHandler(TEventErrorHandler handler) { eventErrorHandler = handler; }
@@ -65,16 +80,27 @@ void SafeCall(const std::function<void()>& handler) {
     }
 }
 
-void RegisterWindowClassOnce(const wchar_t* className, WNDPROC procedure, HBRUSH background, HICON icon) {
+void RegisterWindowClassOnce(const wchar_t* className, HBRUSH background, HICON icon) {
     WNDCLASSW windowClass{};
     if (GetClassInfoW(GetModuleHandleW(nullptr), className, &windowClass)) return;
-    windowClass.lpfnWndProc   = procedure;
+    windowClass.lpfnWndProc   = DefWindowProcW;
     windowClass.hInstance     = GetModuleHandleW(nullptr);
     windowClass.hCursor       = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = background;
     windowClass.hIcon         = icon;
     windowClass.lpszClassName = className;
     RegisterClassW(&windowClass);
+}
+
+void LoadCommonControls() {
+    static const bool loaded = [] {
+        HMODULE library = LoadLibraryW(L"comctl32.dll");
+        auto initialize = reinterpret_cast<BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*)>(
+            GetProcAddress(library, "InitCommonControlsEx"));
+        INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_UPDOWN_CLASS | ICC_WIN95_CLASSES};
+        return initialize && initialize(&classes);
+    }();
+    (void)loaded;
 }
 
 HBRUSH SolidBrush(COLORREF color) {
@@ -150,9 +176,7 @@ void TControl::CreateHandle() {
     if (!text_.empty() && WideText() != text_) SetWindowTextW(handle_, text_.c_str());
     text_.clear();
     HandleCreated();
-    AdjustSize();
-    for (auto& step : pendingSteps_) step();
-    pendingSteps_.clear();
+    if (!hint_.empty()) ApplyHint();
 }
 
 // The first window made after the control was named is its own; the windows
@@ -164,13 +188,6 @@ LRESULT CALLBACK TControl::BindOnCreation(int code, WPARAM wParam, LPARAM lParam
         BindWindow(control->handle_, control, ControlProc);
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
-void TControl::WhenCreated(std::function<void()> step) {
-    if (handle_)
-        step();
-    else
-        pendingSteps_.push_back(std::move(step));
 }
 
 void BindWindow(HWND window, TControl* control, WNDPROC procedure) {
@@ -225,12 +242,12 @@ void TControl::SetCaption(const AnsiString& text) { SetWideText(ToWide(text)); }
 
 void TControl::SetWideText(const std::wstring& text) {
     if (WideText() == text) return;
-    if (!handle_) {
+    if (handle_) {
+        SetWindowTextW(handle_, text.c_str());
+    } else {
         text_ = text;
         KeptTextChanged();
-        return;
     }
-    SetWindowTextW(handle_, text.c_str());
     AdjustSize();
 }
 
@@ -271,10 +288,9 @@ int TControl::ClientHeight() const {
 
 void TControl::SetFontHeight(int pixels) {
     look_.FontHeight = pixels;
-    if (!handle_) return;
-    ApplyFont();
+    if (handle_) ApplyFont();
     AdjustSize();
-    InvalidateRect(handle_, nullptr, TRUE);
+    if (handle_) InvalidateRect(handle_, nullptr, TRUE);
 }
 
 int TControl::FontSize() const {
@@ -286,8 +302,28 @@ void TControl::SetFontSize(int points) { SetFontHeight(MulDiv(points, ScreenPixe
 
 // A window not on show is painted whole when it shows: it is not redrawn for its font.
 void TControl::ApplyFont() {
-    font_ = SharedFont(look_.FontHeight ? -look_.FontHeight : kDefaultFontHeight, look_.Bold);
-    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), IsWindowVisible(handle_));
+    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), IsWindowVisible(handle_));
+}
+
+HFONT TControl::Font() const {
+    return SharedFont(look_.FontHeight ? -look_.FontHeight : kDefaultFontHeight, look_.Bold);
+}
+
+void TControl::SetHint(const AnsiString& hint) {
+    hint_ = hint;
+    if (handle_) ApplyHint();
+}
+
+void TControl::ApplyHint() {
+    std::wstring text = ToWide(hint_);
+    HWND form         = GetAncestor(handle_, GA_ROOT);
+    TTTOOLINFOW tool{};
+    tool.cbSize   = sizeof(tool);
+    tool.uFlags   = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd     = form;
+    tool.uId      = reinterpret_cast<UINT_PTR>(handle_);
+    tool.lpszText = text.data();
+    SendMessageW(HintWindowOf(form), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void TControl::AdjustSize() {}

@@ -6,8 +6,6 @@
 
 #include <exception>
 #include <functional>
-#include <memory>
-#include <vector>
 
 #include "vcl/sysutils.h"
 
@@ -70,14 +68,21 @@ LRESULT GuardedProc(Handle handle, Default fallback) {
     return handled ? result : fallback();
 }
 
-// When a control's window is made. A form's window and the windows of all its
-// controls are made together, the first time one of them is needed: when the
-// form is shown, or when a window itself is asked for (Handle(), and SetFocus,
-// which focuses it). No other member makes a window: until the windows exist,
-// a control keeps its text, state, items, position, bounds and font itself,
-// answers reads from what it keeps, and raises the events that the same change
-// of its window would raise (an edit's OnChange). A control added to a form
-// whose windows exist gets its window at once.
+// When a control's window is made. The main form's window and the windows of
+// all its controls are made at once, as the application creates it. Any other
+// form's window and those of its controls are made together, the first time
+// one of them is needed: when the form is shown, or when a window itself is
+// asked for (Handle(), and SetFocus, which focuses it). No other member makes a
+// window. A control added to a form whose windows exist gets its window at once.
+//
+// A control's state before its window exists. Each piece of state (text,
+// enabled, bounds, font, hint, and each kind's own: a password character, a
+// mark, items, a position, a picture) is kept in a member of the control. Until
+// the window exists, reads answer from the member and writes change it, raising
+// the events that the same change of the window would raise (an edit's
+// OnChange); when the window is made, CreateHandle and the kind's HandleCreated
+// apply what the members hold. From then on the window holds the state, which
+// the user may change there.
 //
 // How a window gets its procedure. Every window of the layer (a form's, a
 // layer class's like the grid's, or a system control's) is made by
@@ -87,6 +92,11 @@ LRESULT GuardedProc(Handle handle, Default fallback) {
 // whose default is the class's own procedure (DefWindowProcW for the layer's
 // classes). The window is forgotten at its last message, WM_NCDESTROY; a
 // control that goes destroys its window.
+//
+// How a window class comes to exist: the kind's PrepareWindowClass, which
+// CreateHandle runs before each window of the kind is made, registers the
+// layer's own class once (RegisterWindowClassOnce) or loads the library that
+// registers a system one.
 class TControl : public TObject {
 public:
     TControl(TWinControl* parent, const char* name, TBounds bounds, const TLook& look);
@@ -96,8 +106,6 @@ public:
     // The window, made with the form's windows when they do not exist yet.
     HWND Handle() const;
     bool HandleAllocated() const { return handle_ != nullptr; }
-    // Runs a step on the window now, or once it has been made.
-    void WhenCreated(std::function<void()> step);
     TWinControl* Parent() const { return parent_; }
     // The form at the top of the control's tree.
     virtual TForm* OwnerForm() const;
@@ -128,6 +136,8 @@ public:
     int FontSize() const;
     void SetFontSize(int points);
     TColor FontColor() const { return look_.Color; }
+    // Shown in a tooltip while the mouse rests on the control.
+    void SetHint(const AnsiString& hint);
 
     virtual bool TabStop() const { return false; }
 
@@ -146,9 +156,10 @@ protected:
     // after its text and state are set. The window is made at once when the
     // form's window exists.
     void CreateWindowOf(const wchar_t* className, DWORD style, DWORD exStyle = 0);
-    // Makes sure the window class exists before the window is made.
+    // Makes sure the window class exists before the window is made; the
+    // system's own classes need nothing.
     virtual void PrepareWindowClass() {}
-    // Sets up a window just made from what the control kept.
+    // Sets up a window just made from what the kind's members kept.
     virtual void HandleCreated() {}
     // The text kept before the window exists has changed: kinds whose window
     // raises an event for a new text raise it here.
@@ -162,7 +173,8 @@ protected:
     // The client area's height: the window's, or the one its bounds will give it.
     int ClientHeight() const;
     void ApplyFont();
-    HFONT Font() const { return font_; }
+    HFONT Font() const;
+    // Fits the bounds to the text, in kinds sized to it; also before the window exists.
     virtual void AdjustSize();
     void Click();
 
@@ -173,25 +185,25 @@ private:
     friend class TForm;
     // Makes the window from the declaration and what was kept.
     void CreateHandle();
+    // Adds the hint to the tooltip of the form's window.
+    void ApplyHint();
     static LRESULT CALLBACK BindOnCreation(int code, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK ControlProc(HWND, UINT, WPARAM, LPARAM);
 
     AnsiString name_;
     TWinControl* parent_;
     TBounds designBounds_;
-    HFONT font_               = nullptr;
     const wchar_t* className_ = nullptr;
     DWORD style_              = 0;
     DWORD exStyle_            = 0;
     std::wstring text_;
-    std::vector<std::function<void()>> pendingSteps_;
+    AnsiString hint_;
 };
 
 // A control that holds other controls.
 class TWinControl : public TControl {
 public:
     using TControl::TControl;
-    HWND ClientHandle() const { return Handle(); }
 
 protected:
     friend class TControl;
@@ -206,13 +218,15 @@ void BindWindow(HWND window, TControl* control, WNDPROC procedure);
 // Runs the window's own procedure, the one the binding put ours in front of.
 LRESULT CallOwnProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Forwards WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR* and WM_DRAWITEM of a container to
-// the child's wrapper; true when the message was a child's.
+// Forwards WM_COMMAND, WM_NOTIFY and WM_CTLCOLOR* of a container to the child's
+// wrapper; true when the message was a child's.
 bool ReflectToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
-// Registers a window class of the layer once; later calls do nothing.
-void RegisterWindowClassOnce(const wchar_t* className, WNDPROC procedure, HBRUSH background = nullptr,
-                             HICON icon = nullptr);
+// Registers a window class of the layer once, with DefWindowProcW as its own
+// procedure; later calls do nothing.
+void RegisterWindowClassOnce(const wchar_t* className, HBRUSH background = nullptr, HICON icon = nullptr);
+// Loads the common controls' library, which is large, and registers its classes; once.
+void LoadCommonControls();
 
 // One cached brush per colour.
 HBRUSH SolidBrush(COLORREF color);

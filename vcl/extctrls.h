@@ -3,22 +3,19 @@
 
 #include "vcl/controls.h"
 
+// Its ticks arrive as messages of the thread that enabled it.
 class TTimer : public TObject {
 public:
     TTimer(const char* name, UINT interval, bool enabled = false);
     ~TTimer() override;
 
-    bool Enabled() const { return enabled_; }
+    bool Enabled() const { return id_ != 0; }
     void SetEnabled(bool enabled);
-    UINT Interval() const { return interval_; }
 
     TNotifyEvent OnTimer;
 
 private:
-    static LRESULT CALLBACK TimerWindowProc(HWND, UINT, WPARAM, LPARAM);
-    static HWND TimerWindow();
-
     AnsiString name_;
     UINT interval_;
-    bool enabled_ = false;
+    UINT_PTR id_ = 0;  // the system's timer while enabled
 };

@@ -6,12 +6,15 @@
 
 namespace {
 
-const wchar_t kFormClass[] = L"TForm";
-
-void RegisterFormClass() {
-    RegisterWindowClassOnce(kFormClass, DefWindowProcW, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
-                            LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"));
+// True when the window is the foreground window and no shown window stands above it.
+bool InFront(HWND window) {
+    if (GetForegroundWindow() != window) return false;
+    for (HWND above = GetWindow(window, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV))
+        if (IsWindowVisible(above)) return false;
+    return true;
 }
+
+const wchar_t kFormClass[] = L"TForm";
 
 DWORD StyleOf(TBorderStyle border) {
     return border == TBorderStyle::Dialog ? WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | DS_MODALFRAME
@@ -42,7 +45,10 @@ TForm::TForm(const char* name, const AnsiString& caption, TBounds bounds, TBorde
     CreateWindowOf(kFormClass, StyleOf(border), border == TBorderStyle::Dialog ? WS_EX_DLGMODALFRAME : 0);
 }
 
-void TForm::PrepareWindowClass() { RegisterFormClass(); }
+void TForm::PrepareWindowClass() {
+    RegisterWindowClassOnce(kFormClass, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
+                            LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"));
+}
 
 void TForm::CreateWindows() { CreateHandle(); }
 
@@ -74,9 +80,10 @@ void TForm::Show() {
     BringToFront();
 }
 
+// A window already in front is left as it is: the drill asks this at every answer.
 void TForm::BringToFront() {
-    if (TTaskWindowsDisabled::Active()) return;
-    SetForegroundWindow(Handle());
+    if (TTaskWindowsDisabled::Active() || InFront(Handle())) return;
+    SetForegroundWindow(handle_);
     BringWindowToTop(handle_);
 }
 
@@ -216,7 +223,6 @@ TApplication::TApplication() : Title(DefaultTitle()) {
     SetEventErrorHandler([](const std::exception& error) { Application->ShowException(error); });
 }
 
-// The common controls are loaded with the first window that needs them.
 void TApplication::Initialize() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
 
 void TApplication::Run() {

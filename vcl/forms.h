@@ -1,6 +1,7 @@
 // Forms and the application object.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "vcl/controls.h"
@@ -95,9 +96,11 @@ private:
 class TApplication {
 public:
     TApplication();
-    // COM on the window thread and the common controls.
+    // COM on the window thread; the common controls are loaded with the first
+    // window that needs them.
     void Initialize();
     // Creates a form, sets the caller's instance, then runs its creation handler.
+    // The first form created is the main form: its windows are made at once.
     template <class T>
     void CreateForm(T*& instance) {
         instance = new T();
@@ -114,7 +117,6 @@ public:
     void WaitForMessages(DWORD milliseconds);
     // Asks the message loop to end once the handler under way has returned.
     void Terminate();
-    bool Terminated() const { return terminated_; }
     // The error box of an event whose handler raised; installed as the layer's event error handler.
     void ShowException(const std::exception& error);
 

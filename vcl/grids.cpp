@@ -7,9 +7,8 @@
 
 namespace {
 
-const wchar_t kGridClass[]     = L"TStringGrid";
-constexpr int kDefaultColWidth = 64;
-constexpr int kTextIndent      = 2;
+const wchar_t kGridClass[] = L"TStringGrid";
+constexpr int kTextIndent  = 2;
 
 }  // namespace
 
@@ -18,22 +17,16 @@ TStringGrid::TStringGrid(TWinControl* parent, const char* name, TBounds bounds, 
     : TControl(parent, name, bounds, look),
       cells_(rowCount, std::vector<AnsiString>(colWidths.size())),
       colWidths_(colWidths) {
-    RegisterWindowClassOnce(kGridClass, DefWindowProcW);
     CreateWindowOf(kGridClass, WS_TABSTOP | WS_VSCROLL, WS_EX_CLIENTEDGE);
 }
+
+void TStringGrid::PrepareWindowClass() { RegisterWindowClassOnce(kGridClass); }
 
 void TStringGrid::HandleCreated() { UpdateScrollBar(); }
 
 UINT TStringGrid::CurrentCellMessage() {
     static const UINT message = RegisterWindowMessageW(L"TStringGrid.CurrentCell");
     return message;
-}
-
-void TStringGrid::SetColCount(int count) {
-    colWidths_.resize(count, kDefaultColWidth);
-    for (auto& row : cells_) row.resize(count);
-    MoveCurrent(current_.x, current_.y);
-    Changed();
 }
 
 void TStringGrid::SetRowCount(int count) {
@@ -48,11 +41,6 @@ void TStringGrid::SetCell(int col, int row, AnsiString text) {
     cells_.at(row).at(col) = std::move(text);
     RECT rect;
     if (!updating_ && HandleAllocated() && CellRect(col, row, rect)) Invalidate(&rect);
-}
-
-void TStringGrid::SetColWidth(int col, int width) {
-    colWidths_.at(col) = width;
-    Changed();
 }
 
 void TStringGrid::EndUpdate() {

@@ -21,8 +21,6 @@ public:
                 const TLook& look = {});
 
     int ColCount() const { return static_cast<int>(colWidths_.size()); }
-    // New columns get the default width.
-    void SetColCount(int count);
     int RowCount() const { return static_cast<int>(cells_.size()); }
     // Keeps the cells of the rows that stay; rows added later start empty.
     void SetRowCount(int count);
@@ -33,7 +31,6 @@ public:
     const AnsiString& Cell(int col, int row) const;
     void SetCell(int col, int row, AnsiString text);
     int ColWidth(int col) const { return colWidths_.at(col); }
-    void SetColWidth(int col, int width);
     int DefaultRowHeight() const { return kRowHeight; }
 
     // The current cell; setting it selects that cell alone and scrolls it into view.
@@ -60,8 +57,9 @@ public:
     static UINT CurrentCellMessage();
 
 protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void PrepareWindowClass() override;
     void HandleCreated() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     static constexpr int kRowHeight = 24;

@@ -92,9 +92,10 @@ std::unique_ptr<TBitmap> LoadJpegResource(const wchar_t* name) {
 }
 
 TImage::TImage(TWinControl* parent, const char* name, TBounds bounds) : TControl(parent, name, bounds, {}) {
-    RegisterWindowClassOnce(kImageClass, DefWindowProcW);
     CreateWindowOf(kImageClass, 0);
 }
+
+void TImage::PrepareWindowClass() { RegisterWindowClassOnce(kImageClass); }
 
 void TImage::SetPicture(std::unique_ptr<TBitmap> picture) {
     make_    = nullptr;

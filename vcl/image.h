@@ -50,6 +50,7 @@ public:
     const TBitmap* Picture() const;
 
 protected:
+    void PrepareWindowClass() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:

@@ -87,9 +87,3 @@ void TMainMenu::DispatchPopup(HMENU popup) {
             return;
         }
 }
-
-TMenuItem* TMainMenu::FindItem(const AnsiString& name) const {
-    for (TMenuItem* item : all_)
-        if (item->Name() == name) return item;
-    return nullptr;
-}

@@ -61,7 +61,6 @@ public:
     void AttachTo(HWND window);
     void DispatchCommand(UINT command);
     void DispatchPopup(HMENU popup);
-    TMenuItem* FindItem(const AnsiString& name) const;
 
 private:
     friend class TMenuItem;

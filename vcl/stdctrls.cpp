@@ -24,21 +24,23 @@ bool KeyPassed(const TKeyPressEvent& handler, TObject* sender, WPARAM& character
 TLabel::TLabel(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& caption, const TLook& look)
     : TControl(parent, name, bounds, look) {
     SetDesignText(caption);
+    AdjustSize();
     CreateWindowOf(L"Static", SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE | (look.Sunken ? SS_SUNKEN : 0));
 }
 
+// Measured on the screen, so that the size is the same before the window exists.
 void TLabel::AdjustSize() {
-    if (!look_.AutoSize || !handle_) return;
-    HDC dc      = GetDC(handle_);
+    if (!look_.AutoSize) return;
+    HDC dc      = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, Font());
     RECT rect{0, 0, 0, 0};
-    std::wstring text = ToWide(Caption());
+    std::wstring text = WideText();
     DrawTextW(dc, text.empty() ? L" " : text.c_str(), -1, &rect, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(dc, old);
-    ReleaseDC(handle_, dc);
-    int border = look_.Sunken ? 2 * GetSystemMetrics(SM_CXEDGE) : 0;
-    SetWindowPos(handle_, nullptr, 0, 0, (text.empty() ? 0 : rect.right) + border, rect.bottom + border,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ReleaseDC(nullptr, dc);
+    int border     = look_.Sunken ? 2 * GetSystemMetrics(SM_CXEDGE) : 0;
+    TBounds bounds = Bounds();
+    SetBounds({bounds.Left, bounds.Top, (text.empty() ? 0 : rect.right) + border, rect.bottom + border});
 }
 
 TStaticText::TStaticText(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& caption,
@@ -51,11 +53,23 @@ TEdit::TEdit(TWinControl* parent, const char* name, TBounds bounds, const AnsiSt
     CreateWindowOf(L"Edit", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE);
 }
 
+void TEdit::HandleCreated() {
+    if (passwordChar_) SetPasswordChar(passwordChar_);
+}
+
+char TEdit::PasswordChar() const {
+    if (!handle_) return passwordChar_;
+    const auto shown = static_cast<wchar_t>(SendMessageW(handle_, EM_GETPASSWORDCHAR, 0, 0));
+    return shown ? FromWide(std::wstring(1, shown))[0] : 0;
+}
+
 void TEdit::SetPasswordChar(char shown) {
-    WhenCreated([this, shown] {
-        SendMessageW(handle_, EM_SETPASSWORDCHAR, shown ? ToWide(AnsiString(1, shown))[0] : 0, 0);
-        InvalidateRect(handle_, nullptr, TRUE);
-    });
+    if (!handle_) {
+        passwordChar_ = shown;
+        return;
+    }
+    SendMessageW(handle_, EM_SETPASSWORDCHAR, shown ? ToWide(AnsiString(1, shown))[0] : 0, 0);
+    InvalidateRect(handle_, nullptr, TRUE);
 }
 
 HBRUSH TEdit::ControlColor(HDC dc) {

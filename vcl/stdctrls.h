@@ -26,6 +26,7 @@ public:
     TEdit(TWinControl* parent, const char* name, TBounds bounds, const AnsiString& text, const TLook& look = {});
 
     // Shows each character as this one; 0 shows the text.
+    char PasswordChar() const;
     void SetPasswordChar(char shown);
     bool TabStop() const override { return true; }
     HBRUSH ControlColor(HDC dc) override;
@@ -34,9 +35,13 @@ public:
     TKeyPressEvent OnKeyPress;
 
 protected:
+    void HandleCreated() override;
     void KeptTextChanged() override;
     void Command(WORD code) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    char passwordChar_ = 0;  // until the window exists
 };
 
 class TButton : public TControl {

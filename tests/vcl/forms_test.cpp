@@ -5,9 +5,12 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "support/testsupport.h"
+#include "vcl/buttons.h"
 #include "vcl/comctrls.h"
 #include "vcl/forms.h"
 #include "vcl/grids.h"
@@ -15,6 +18,11 @@
 #include "vcl/stdctrls.h"
 
 namespace {
+
+AnsiString BoundsText(TBounds bounds) {
+    return IntToStr(bounds.Left) + " " + IntToStr(bounds.Top) + " " + IntToStr(bounds.Width) + " " +
+           IntToStr(bounds.Height);
+}
 
 AnsiString NameProperty(HWND window) {
     wchar_t name[64] = {};
@@ -33,6 +41,9 @@ public:
         RadioButton1 = new TRadioButton(GroupBox1, "RadioButton1", {10, 20, 80, 20}, "один");
         RadioButton2 = new TRadioButton(GroupBox1, "RadioButton2", {10, 45, 80, 20}, "два");
         ComboBox1    = new TComboBox(this, "ComboBox1", {10, 160, 100, 24}, "");
+        CheckBox1    = new TCheckBox(this, "CheckBox1", {120, 160, 80, 20}, "флажок");
+        UpDown1      = new TUpDown(this, "UpDown1", {220, 40, 17, 24}, 1, 100, 5);
+        SpeedButton1 = new TSpeedButton(this, "SpeedButton1", {240, 40, 22, 22});
         Edit1->SetPasswordChar('*');
         Edit1->OnChange = [this](TObject*) { ++changes; };
     }
@@ -44,6 +55,9 @@ public:
     TRadioButton* RadioButton1;
     TRadioButton* RadioButton2;
     TComboBox* ComboBox1;
+    TCheckBox* CheckBox1;
+    TUpDown* UpDown1;
+    TSpeedButton* SpeedButton1;
     int changes = 0;
 };
 
@@ -76,6 +90,7 @@ TEST(LazyFormTest, ControlsKeepTheirStateUntilTheFormIsShown) {
     EXPECT_EQ(BST_CHECKED, SendMessageW(form.RadioButton2->Handle(), BM_GETCHECK, 0, 0));
     EXPECT_EQ(form.GroupBox1->Handle(), GetParent(form.RadioButton2->Handle()));
     EXPECT_EQ(1, form.ComboBox1->ItemCount());
+    EXPECT_NE(0, SendMessageW(form.SpeedButton1->Handle(), BM_GETIMAGE, IMAGE_BITMAP, 0));
     EXPECT_EQ(0, form.changes) << "the design text raises no change";
 
     form.Edit1->SetText("другой");
@@ -88,7 +103,6 @@ TEST(LazyFormTest, ControlsKeepTheirStateUntilTheFormIsShown) {
 
 TEST(LazyFormTest, NoReadOrWriteButAHandleMakesTheWindows) {
     SampleForm form;
-    auto* upDown = new TUpDown(&form, "UpDown1", {220, 40, 17, 24}, 1, 100, 5);
     form.Edit1->SetText("новый");
     form.Edit1->SetText("новый");
     EXPECT_EQ(1, form.changes) << "a kept text raises the change the window would raise, once";
@@ -98,8 +112,8 @@ TEST(LazyFormTest, NoReadOrWriteButAHandleMakesTheWindows) {
     EXPECT_EQ(2, form.ComboBox1->ItemCount());
     EXPECT_EQ("Petya", form.ComboBox1->Item(1));
     form.ComboBox1->SetText("Petya");
-    upDown->SetPosition(7);
-    EXPECT_EQ(7, upDown->Position());
+    form.UpDown1->SetPosition(7);
+    EXPECT_EQ(7, form.UpDown1->Position());
     form.Button1->SetBounds({120, 44, 90, 26});
     EXPECT_EQ(90, form.Button1->Bounds().Width);
     EXPECT_EQ(240, form.Bounds().Height);
@@ -110,11 +124,99 @@ TEST(LazyFormTest, NoReadOrWriteButAHandleMakesTheWindows) {
     EXPECT_EQ("новый", WindowText(form.Edit1->Handle()));
     EXPECT_EQ(2, SendMessageW(form.ComboBox1->Handle(), CB_GETCOUNT, 0, 0));
     EXPECT_EQ("Petya", WindowText(form.ComboBox1->Handle()));
-    EXPECT_EQ(7, LOWORD(SendMessageW(upDown->Handle(), UDM_GETPOS, 0, 0)));
+    EXPECT_EQ(7, LOWORD(SendMessageW(form.UpDown1->Handle(), UDM_GETPOS, 0, 0)));
     RECT button;
     GetWindowRect(form.Button1->Handle(), &button);
     EXPECT_EQ(90, button.right - button.left);
     EXPECT_FALSE(form.Visible());
+}
+
+// Each kind of state set before the windows exist reads back the same through
+// the control before and after its window is made.
+TEST(LazyFormTest, StateSetBeforeTheWindowsExistReadsBackBeforeAndAfter) {
+    using Step = std::function<void(SampleForm&)>;
+    using Read = std::function<AnsiString(SampleForm&)>;
+    struct Case {
+        const char* what;
+        Step set;
+        Read read;
+        AnsiString expected;
+    };
+    const Case cases[] = {
+        {"caption", [](SampleForm& f) { f.Label1->SetCaption("новая метка"); },
+         [](SampleForm& f) { return f.Label1->Caption(); }, "новая метка"},
+        {"text", [](SampleForm& f) { f.Edit1->SetText("другой"); }, [](SampleForm& f) { return f.Edit1->Text(); },
+         "другой"},
+        {"password character", [](SampleForm& f) { f.Edit1->SetPasswordChar('#'); },
+         [](SampleForm& f) { return IntToStr(f.Edit1->PasswordChar()); }, IntToStr('#')},
+        {"no password character", [](SampleForm& f) { f.Edit1->SetPasswordChar(0); },
+         [](SampleForm& f) { return IntToStr(f.Edit1->PasswordChar()); }, "0"},
+        {"enabled", [](SampleForm& f) { f.Button1->SetEnabled(true); },
+         [](SampleForm& f) { return IntToStr(f.Button1->Enabled()); }, "1"},
+        {"radio mark", [](SampleForm& f) { f.RadioButton2->SetChecked(true); },
+         [](SampleForm& f) { return IntToStr(f.RadioButton1->Checked()) + IntToStr(f.RadioButton2->Checked()); },
+         "01"},
+        {"check mark", [](SampleForm& f) { f.CheckBox1->SetChecked(true); },
+         [](SampleForm& f) { return IntToStr(f.CheckBox1->Checked()); }, "1"},
+        {"items", [](SampleForm& f) { f.ComboBox1->AddItem("ADM"); },
+         [](SampleForm& f) { return IntToStr(f.ComboBox1->ItemCount()) + f.ComboBox1->Item(0); }, "1ADM"},
+        {"position", [](SampleForm& f) { f.UpDown1->SetPosition(70000); },
+         [](SampleForm& f) { return IntToStr(f.UpDown1->Position()); }, "100"},
+        {"bounds", [](SampleForm& f) { f.Button1->SetBounds({121, 45, 91, 27}); },
+         [](SampleForm& f) { return BoundsText(f.Button1->Bounds()); }, "121 45 91 27"},
+        {"font", [](SampleForm& f) { f.Label1->SetFontHeight(29); },
+         [](SampleForm& f) { return IntToStr(f.Label1->FontHeight()); }, "29"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SampleForm form;
+        const AnsiString unset = c.read(form);
+        ASSERT_NE(c.expected, unset) << "the case must change the state";
+        c.set(form);
+        EXPECT_EQ(c.expected, c.read(form)) << "before the window exists";
+        ASSERT_FALSE(form.HandleAllocated());
+        form.CreateWindows();
+        EXPECT_EQ(c.expected, c.read(form)) << "after the window is made";
+    }
+}
+
+// An auto-sized label fits its text and font before its window exists, at
+// the size its window then has.
+TEST(LazyFormTest, AnAutoSizedLabelFitsItsTextBeforeAndAfterItsWindowIsMade) {
+    TForm form("AutoSizeForm", "", {0, 0, 400, 200});
+    auto* label = new TStaticText(&form, "StaticText1", {10, 20, 0, 0}, "", {.Sunken = true, .AutoSize = true});
+    const TBounds empty = label->Bounds();
+    label->SetCaption("Введите правильный ответ");
+    const TBounds small = label->Bounds();
+    EXPECT_GT(small.Width, empty.Width);
+    label->SetFontHeight(29);
+    const TBounds large = label->Bounds();
+    EXPECT_GT(large.Width, small.Width);
+    EXPECT_GT(large.Height, small.Height);
+    EXPECT_EQ(10, large.Left);
+    EXPECT_EQ(20, large.Top);
+    ASSERT_FALSE(form.HandleAllocated());
+
+    form.CreateWindows();
+    EXPECT_EQ(BoundsText(large), BoundsText(label->Bounds()));
+    label->SetFontHeight(0);
+    EXPECT_EQ(BoundsText(small), BoundsText(label->Bounds()));
+}
+
+// The first form the application creates is its main form, whose windows are
+// made at once; the windows of the forms after it wait until they are needed.
+TEST(LazyFormTest, TheMainFormsWindowsAreMadeAtOnce) {
+    ASSERT_EQ(nullptr, Application->MainForm);
+    SampleForm* first  = nullptr;
+    SampleForm* second = nullptr;
+    Application->CreateForm(first);
+    Application->CreateForm(second);
+    const std::unique_ptr<SampleForm> main(first), other(second);
+    Application->MainForm = nullptr;
+    for (TControl* control : main->Components()) EXPECT_TRUE(control->HandleAllocated()) << control->Name();
+    EXPECT_TRUE(main->HandleAllocated());
+    EXPECT_FALSE(main->Visible());
+    EXPECT_FALSE(other->HandleAllocated());
 }
 
 // A text that Windows-1251 cannot hold is kept as it is, before and after the window is made.
