@@ -9,28 +9,21 @@ namespace {
 class TrainerWindows : public ::testing::Environment {
 public:
     void SetUp() override {
-        ClearTrainerRegistry();
+        ClearTrainerKeys();
         Application->Initialize();
         CreateTrainerWindows();
         ASSERT_NE(nullptr, Form1->Handle()) << "windows cannot be created: is DISPLAY set?";
         Form1->Show();
     }
-    void TearDown() override { ClearTrainerRegistry(); }
+    void TearDown() override { ClearTrainerKeys(); }
 };
 
 const auto* const windows = ::testing::AddGlobalTestEnvironment(new TrainerWindows);
 
 }  // namespace
 
-void ClearTrainerRegistry() {
-    RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\Quorvin\\Tallen");
-    RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\Quorvin\\Vorkel");
-    RegDeleteKeyW(HKEY_LOCAL_MACHINE, L"Software\\Quorvin\\Tallen");
-    RegDeleteKeyW(HKEY_LOCAL_MACHINE, L"Software\\Quorvin\\Vorkel");
-}
-
 void TrainerUnitsTest::SetUp() {
-    ClearTrainerRegistry();
+    ClearTrainerKeys();
     SetStartState(folder_.Path());
     FileWaitMs = kTestFileWaitMs;
     SetLoggedOutMenus();
@@ -41,5 +34,5 @@ void TrainerUnitsTest::SetUp() {
 
 void TrainerUnitsTest::TearDown() {
     Application->ProcessMessages();
-    ClearTrainerRegistry();
+    ClearTrainerKeys();
 }

@@ -9,9 +9,6 @@
 #include "support/testsupport.h"
 #include "trainer/Unit1.h"
 
-// Removes the trainer's registry keys.
-void ClearTrainerRegistry();
-
 // How long the code under test waits for a held file: a holder that never lets
 // go is sat out quickly.
 constexpr uint32_t kTestFileWaitMs = 300;
