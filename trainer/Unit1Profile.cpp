@@ -87,7 +87,7 @@ bool IsWorkFileName(const AnsiString& name) {
 
 // A new, empty work file in the user folder, such as "~vk1a2b.tmp"; made only
 // in a folder short enough for any profile's name.
-AnsiString NewWorkFile() { return NewTempFile(UserFolder.empty() ? "." : UserFolder, kWorkFilePrefix); }
+AnsiString NewWorkFile() { return NewTempFile(UserFolder, kWorkFilePrefix); }
 
 [[noreturn]] void FailProfile(bool recordUnwritten, int code) { throw EProfileWriteError(recordUnwritten, code); }
 

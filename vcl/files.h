@@ -137,9 +137,9 @@ void FillNewFile(const AnsiString& path, size_t recordSize, const std::function<
 // or the new one whole. A work file that cannot take the target's place is erased.
 void WriteFileCrashSafe(const AnsiString& target, const AnsiString& work, size_t recordSize,
                         const std::function<void(RecordFile&)>& fill);
-// A new, empty file of a name no other file has, in the folder ("." for the
-// current one): the prefix, up to four hex digits and ".tmp". Only a folder
-// short enough for any file name of up to 14 characters takes one.
+// A new, empty file of a name no other file has, in the folder: the prefix,
+// up to four hex digits and ".tmp". Only a folder short enough for any file
+// name of up to 14 characters takes one.
 AnsiString NewTempFile(const AnsiString& folder, const AnsiString& prefix);
 
 // An entry of a folder listing; lastWrite counts 100 ns since 1601 (UTC).
